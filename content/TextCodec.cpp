@@ -1,0 +1,204 @@
+#include "content/TextCodec.h"
+
+#include <array>
+#include <cstdint>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace trainer::text {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, 0 if there
+// is none; the decoded character goes to `c`.
+std::size_t decodeOne(std::string_view s, char32_t& c)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b0 = byte(0);
+    if (b0 < 0x80) {
+        c = b0;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2;
+        c = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3;
+        c = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4;
+        c = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// The code page as a table, built once with iconv. Bytes iconv cannot
+// convert map to U+FFFD.
+const std::array<char32_t, 256>& windows1251Table()
+{
+    static const std::array<char32_t, 256> table = [] {
+        std::array<char32_t, 256> t{};
+        iconv_t cd = iconv_open("UTF-32LE", "WINDOWS-1251");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv cannot convert from WINDOWS-1251");
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            unsigned char out[4] = {};
+            char* inPtr = &in;
+            char* outPtr = reinterpret_cast<char*>(out);
+            std::size_t inLeft = 1;
+            std::size_t outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || outLeft != 0) {
+                t[b] = kReplacement;
+            } else {
+                t[b] = static_cast<char32_t>(out[0]) | static_cast<char32_t>(out[1]) << 8
+                       | static_cast<char32_t>(out[2]) << 16 | static_cast<char32_t>(out[3]) << 24;
+            }
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::string decodeWindows1251(std::string_view bytes, std::vector<std::size_t>* undecodable)
+{
+    const auto& table = windows1251Table();
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        const char32_t c = table[b];
+        if (c == kReplacement && undecodable)
+            undecodable->push_back(i);
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::optional<std::string> encodeWindows1251(std::string_view utf8)
+{
+    const auto& table = windows1251Table();
+    std::string out;
+    while (!utf8.empty()) {
+        char32_t c = 0;
+        const std::size_t length = decodeOne(utf8, c);
+        if (length == 0)
+            return std::nullopt;
+        utf8.remove_prefix(length);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        bool found = false;
+        for (int b = 0x80; b < 256 && !found; ++b) {
+            if (table[b] == c && c != kReplacement) {
+                out += static_cast<char>(b);
+                found = true;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    return out;
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        char32_t c = 0;
+        const std::size_t length = decodeOne(bytes, c);
+        if (length == 0)
+            return false;
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
+std::size_t utf8PrefixLength(std::string_view utf8, std::size_t characters)
+{
+    std::size_t position = 0;
+    for (std::size_t n = 0; n < characters && position < utf8.size(); ++n) {
+        ++position;
+        while (position < utf8.size() && (static_cast<unsigned char>(utf8[position]) & 0xC0) == 0x80)
+            ++position;
+    }
+    return position;
+}
+
+std::size_t utf8Length(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (char ch : utf8)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+std::string foldCase(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        char32_t c = 0;
+        std::size_t length = decodeOne(utf8, c);
+        if (length == 0) {
+            c = kReplacement;
+            length = 1;
+        }
+        utf8.remove_prefix(length);
+        if (c >= U'A' && c <= U'Z')
+            c += 0x20;
+        else if (c >= 0x0410 && c <= 0x042F)  // А..Я
+            c += 0x20;
+        else if (c >= 0x0400 && c <= 0x040F)  // Ѐ..Џ, Ё among them
+            c += 0x50;
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+}  // namespace trainer::text

@@ -1,0 +1,107 @@
+#include "quiz/AttemptEngine.h"
+
+namespace trainer {
+
+AttemptEngine::AttemptEngine(SharedState& state, RandomSource& random) : state_(state), random_(random) {}
+
+StartResult AttemptEngine::startAttempt(std::size_t topicIndex)
+{
+    if (topicIndex >= state_.topics.size())
+        return {false, "Нет темы с номером " + std::to_string(topicIndex + 1) + "."};
+    const tzadanie& topic = state_.topics[topicIndex];
+    if (topic.items.size() < static_cast<std::size_t>(kAnswerCount))
+        return {false, "В теме «" + topic.name + "» меньше пяти вопросов, а нужно не меньше пяти."};
+
+    state_.reserveResultSlot();
+    view_.caption = topic.name;
+    state_.loadCurrent(topicIndex);
+    running_ = true;
+    return {true, {}};
+}
+
+StepResult AttemptEngine::prepare()
+{
+    if (!running_)
+        return StepResult::Continues;
+    view_.setPicture(FeedbackPicture::Start);
+    errorCount_ = 0;
+    questionNo_ = 0;
+    view_.errorDisplay = "0";
+    return continueAttempt();
+}
+
+StepResult AttemptEngine::continueAttempt()
+{
+    if (!running_)
+        return StepResult::Continues;
+    if (!canDraw(state_.current))
+        return finish();
+
+    wrongTries_ = 0;
+    view_.continueCaption = "Продолжить";
+    view_.answersEnabled = true;
+    view_.errorDisplayVisible = true;
+    view_.questionVisible = true;
+    view_.headingVisible = true;
+    ++questionNo_;
+    view_.heading = "Задание № " + std::to_string(questionNo_);
+    for (AnswerView& answer : view_.answers)
+        answer.visible = true;
+
+    DrawnQuestion drawn = Zadanie(state_.current, random_);
+    correctPos_ = drawn.correctPos;
+    view_.questionText = std::move(drawn.question);
+    for (std::size_t j = 0; j < view_.answers.size(); ++j)
+        view_.answers[j].text = std::move(drawn.answers[j]);
+    return StepResult::Continues;
+}
+
+StepResult AttemptEngine::answer(int position)
+{
+    if (!running_ || !view_.answersEnabled || position < 0 || position >= kAnswerCount)
+        return StepResult::Continues;
+    AnswerView& chosen = view_.answers[static_cast<std::size_t>(position)];
+    if (!chosen.visible)
+        return StepResult::Continues;
+
+    chosen.visible = false;
+    if (position == correctPos_) {
+        view_.answersEnabled = false;
+        view_.setPicture(FeedbackPicture::Right);
+        view_.questionText += "-" + chosen.text;
+        if (state_.itemCount == static_cast<std::size_t>(questionNo_))
+            return finish();
+        return StepResult::Continues;
+    }
+
+    ++errorCount_;
+    view_.errorDisplay = std::to_string(errorCount_);
+    ++totalErrors_;
+    view_.runningDisplay = std::to_string(totalErrors_);
+    view_.setPicture(FeedbackPicture::Wrong);
+    ++wrongTries_;
+    if (wrongTries_ == 2 && state_.mode == kModeTraining)
+        view_.answersEnabled = false;
+    if (state_.mode == kModeControl)
+        view_.answersEnabled = false;
+    return StepResult::Continues;
+}
+
+void AttemptEngine::abandon()
+{
+    running_ = false;
+}
+
+StepResult AttemptEngine::finish()
+{
+    trez result;
+    result.topic = view_.caption;
+    result.errors = static_cast<std::size_t>(errorCount_);
+    result.total = static_cast<std::size_t>(questionNo_);
+    result.modeName = modeName(state_.mode);
+    state_.writeResult(std::move(result));
+    running_ = false;
+    return StepResult::Finished;
+}
+
+}  // namespace trainer

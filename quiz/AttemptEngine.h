@@ -1,0 +1,80 @@
+#pragma once
+
+#include "content/SharedState.h"
+#include "quiz/QuizView.h"
+#include "quiz/RandomSource.h"
+
+#include <cstddef>
+#include <string>
+
+namespace trainer {
+
+// What an operation tells the window that called it.
+enum class StepResult {
+    Continues,  // the attempt goes on in the quiz window
+    Finished,   // the result is written; the results window is next
+};
+
+// The answer to a request to start a topic.
+struct StartResult {
+    bool started = false;
+    std::string refusal;  // why the topic cannot start, for the user; empty when started
+};
+
+// The rules of one attempt at a topic: starting it, preparing the quiz
+// window, moving on to the next question, judging answers under the two
+// modes, counting errors and writing the result into its slot.
+//
+// It works on the shared state and on a QuizView that the quiz window
+// shows one to one. Every operation completes its change of state before it
+// returns; showing pictures is left to the window.
+class AttemptEngine {
+public:
+    AttemptEngine(SharedState& state, RandomSource& random);
+
+    // Starts an attempt at topics[topicIndex]: reserves the next result
+    // slot, sets the caption to the topic's name and copies the topic's
+    // items into `current`. A topic with fewer than five items, or an
+    // index out of range, is refused before anything changes.
+    StartResult startAttempt(std::size_t topicIndex);
+
+    // Run when the quiz window is shown: start picture, counters to zero,
+    // then the first question. Does nothing when no attempt runs.
+    StepResult prepare();
+
+    // The continue button: the next question, skipping the one on screen
+    // if it was not answered. Finishes the attempt when every item has been
+    // asked already.
+    StepResult continueAttempt();
+
+    // Answer button `position`. Ignored unless an attempt runs, the answers
+    // take clicks and that answer is visible.
+    StepResult answer(int position);
+
+    // The quiz window was closed before the end: its result slot stays empty.
+    void abandon();
+
+    bool running() const { return running_; }
+    const QuizView& view() const { return view_; }
+
+    int questionNo() const { return questionNo_; }
+    int errorCount() const { return errorCount_; }
+    int wrongTries() const { return wrongTries_; }
+    int correctPos() const { return correctPos_; }
+    int totalErrors() const { return totalErrors_; }
+
+private:
+    StepResult finish();
+
+    SharedState& state_;
+    RandomSource& random_;
+    QuizView view_;
+    bool running_ = false;
+    int questionNo_ = 0;
+    int errorCount_ = 0;
+    int wrongTries_ = 0;
+    int correctPos_ = 0;
+    int totalErrors_ = 0;
+};
+
+}  // namespace trainer

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "content/PictureLocator.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <string_view>
+
+namespace trainer {
+
+// Loads the pictures the task file and the quiz window name. The format is
+// found from the file's content (BMP, PNG, JPEG, ...), and no picture may
+// take more memory than a fixed limit.
+class PictureLoader {
+public:
+    explicit PictureLoader(std::filesystem::path root = ".");
+
+    // Largest file read, and largest decoded image, in bytes.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr int kMaxImageMegabytes = 256;
+
+    // The picture named `name` (UTF-8, "\" or "/" between folders, relative
+    // to the root). Throws PictureError "Cannot open file <name>" when there
+    // is no such readable file, and "Bitmap image is not valid" when its
+    // content is not a picture.
+    QImage load(std::string_view name) const;
+
+private:
+    PictureLocator locator_;
+};
+
+}  // namespace trainer
