@@ -1,0 +1,80 @@
+#include "content/PictureLocator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace trainer {
+namespace {
+
+class PictureLocatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = std::filesystem::temp_directory_path()
+                / (std::string("quiz-locator-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "basa");
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+
+    void touch(const std::string& relative) { std::ofstream(root_ / relative) << "x"; }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(PictureLocatorTest, bothSeparatorsNameTheSameFolder)
+{
+    touch("basa/x.bmp");
+    const PictureLocator locator(root_);
+    EXPECT_EQ(locator.locate("basa\\x.bmp"), root_ / "basa" / "x.bmp");
+    EXPECT_EQ(locator.locate("basa/x.bmp"), root_ / "basa" / "x.bmp");
+    EXPECT_EQ(locator.locate("basa/missing.bmp"), std::nullopt);
+}
+
+TEST_F(PictureLocatorTest, utf8NameIsFoundFirst)
+{
+    touch("basa/уд.bmp");
+    touch("basa/\xF3\xE4.bmp");
+    EXPECT_EQ(PictureLocator(root_).locate("basa/уд.bmp"), root_ / "basa" / "уд.bmp");
+}
+
+TEST_F(PictureLocatorTest, windows1251NameIsFoundNext)
+{
+    touch("basa/\xF3\xE4.bmp");  // "уд.bmp" as written on Windows
+    EXPECT_EQ(PictureLocator(root_).locate("basa/уд.bmp"), root_ / "basa" / "\xF3\xE4.bmp");
+}
+
+TEST_F(PictureLocatorTest, caseIsIgnoredLast)
+{
+    touch("basa/УД.BMP");
+    touch("basa/\xD1\xF2\xEE\xEB\xE8\xF6\xFB.Bmp");  // "Столицы.Bmp" in Windows-1251
+    std::filesystem::create_directories(root_ / "BASA" / "Sub");
+    touch("BASA/Sub/Pic.bmp");
+    const PictureLocator locator(root_);
+    EXPECT_EQ(locator.locate("basa\\уд.bmp"), root_ / "basa" / "УД.BMP");
+    EXPECT_EQ(locator.locate("basa\\столицы.bmp"), root_ / "basa" / "\xD1\xF2\xEE\xEB\xE8\xF6\xFB.Bmp");
+    std::filesystem::remove_all(root_ / "basa");
+    EXPECT_EQ(locator.locate("basa\\sub\\pic.BMP"), root_ / "BASA" / "Sub" / "Pic.bmp");
+}
+
+TEST_F(PictureLocatorTest, namesThatLeaveTheRootAreRefused)
+{
+    touch("secret.bmp");
+    touch("basa/x.bmp");
+    const PictureLocator locator(root_ / "basa");
+    EXPECT_EQ(locator.locate("../secret.bmp"), std::nullopt);
+    EXPECT_EQ(locator.locate("sub\\..\\..\\secret.bmp"), std::nullopt);
+    EXPECT_EQ(locator.locate("/etc/passwd"), std::nullopt);
+    EXPECT_EQ(locator.locate(""), std::nullopt);
+    EXPECT_EQ(locator.locate("./x.bmp"), root_ / "basa" / "x.bmp");
+}
+
+TEST(PictureLocator, displayNameUsesForwardSlashes)
+{
+    EXPECT_EQ(PictureLocator::displayName("basa\\sub\\x.bmp"), "basa/sub/x.bmp");
+}
+
+}  // namespace
+}  // namespace trainer

@@ -1,0 +1,316 @@
+#include "content/TaskFileReader.h"
+#include "content/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace trainer {
+namespace {
+
+struct Item {
+    std::string question;
+    std::string answer;
+    bool operator==(const Item&) const = default;
+};
+
+std::vector<Item> itemsOf(const tzadanie& topic)
+{
+    std::vector<Item> items;
+    for (const tvopros& item : topic.items)
+        items.push_back({item.question, item.answer});
+    return items;
+}
+
+// A block whose only item line is `line`.
+std::string blockWithItem(const std::string& line)
+{
+    return "T\nt.bmp\n" + line + "\n#\n";
+}
+
+struct ItemLineCase {
+    const char* name;
+    std::string line;
+    Item expected;
+};
+
+class ItemLineTest : public ::testing::TestWithParam<ItemLineCase> {};
+
+TEST_P(ItemLineTest, splitsAtTheFirstDashAndCutsEachPart)
+{
+    const TaskFile file = parseTaskFile(blockWithItem(GetParam().line));
+    ASSERT_EQ(file.topics.size(), 1u);
+    ASSERT_EQ(file.topics[0].items.size(), 1u);
+    EXPECT_EQ(itemsOf(file.topics[0])[0], GetParam().expected);
+    EXPECT_FALSE(file.topics[0].items[0].used);
+}
+
+const std::string k30(30, 'q');
+const std::string k31 = k30 + "z";
+const std::string k300(300, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, ItemLineTest,
+    ::testing::Values(
+        ItemLineCase{"plain", "one-two", {"one", "two"}},
+        ItemLineCase{"furtherDashesBelongToTheAnswer", "a-b-c", {"a", "b-c"}},
+        ItemLineCase{"leadingDash", "-x", {"", "x"}},
+        ItemLineCase{"trailingDash", "x-", {"x", ""}},
+        ItemLineCase{"noDash", "abc", {"", "abc"}},
+        ItemLineCase{"emptyLine", "", {"", ""}},
+        ItemLineCase{"notTrimmed", " a - b ", {" a ", " b "}},
+        ItemLineCase{"hashWithSpaceIsAnItem", "# ", {"", "# "}},
+        ItemLineCase{"spaceBeforeHashIsAnItem", " #", {"", " #"}},
+        ItemLineCase{"thirtyCharactersStayWhole", k30 + "-" + k30, {k30, k30}},
+        ItemLineCase{"thirtyOneCharactersAreCut", k31 + "-" + k31, {k30, k30}},
+        ItemLineCase{"dashFarIntoTheLineStillSplits", k300 + "-a", {std::string(30, 'x'), "a"}},
+        ItemLineCase{"windows1251CutCountsCharacters", std::string(31, '\xE0') + "-b",
+                     {text::decodeWindows1251(std::string(30, '\xE0')), "b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TaskFileReader, readsBlocksInFileOrder)
+{
+    const TaskFile file = parseTaskFile("First\nf.bmp\nq1-a1\nq2-a2\n#\nSecond\nsub\\s.bmp\n#\n");
+    ASSERT_EQ(file.topics.size(), 2u);
+    EXPECT_EQ(file.topics[0].name, "First");
+    EXPECT_EQ(file.topics[0].picture, "f.bmp");
+    EXPECT_EQ(itemsOf(file.topics[0]), (std::vector<Item>{{"q1", "a1"}, {"q2", "a2"}}));
+    EXPECT_EQ(file.topics[1].name, "Second");
+    EXPECT_EQ(file.topics[1].picture, "sub\\s.bmp");
+    EXPECT_TRUE(file.topics[1].items.empty());  // a block whose third line is "#"
+    EXPECT_TRUE(file.notes.empty());
+    ASSERT_EQ(file.lines.size(), 2u);
+    EXPECT_EQ(file.lines[0].name, 1u);
+    EXPECT_EQ(file.lines[0].picture, 2u);
+    EXPECT_EQ(file.lines[0].items, (std::vector<std::size_t>{3, 4}));
+    EXPECT_EQ(file.lines[1].name, 6u);
+}
+
+TEST(TaskFileReader, nameAndPictureAreStoredWhole)
+{
+    const std::string longName(100, 'n');
+    const TaskFile file = parseTaskFile(longName + "\n" + longName + ".bmp\n#\n");
+    ASSERT_EQ(file.topics.size(), 1u);
+    EXPECT_EQ(file.topics[0].name, longName);
+    EXPECT_EQ(file.topics[0].picture, longName + ".bmp");
+}
+
+struct SameTopicsCase {
+    const char* name;
+    std::string bytes;
+};
+
+class SameTopicsTest : public ::testing::TestWithParam<SameTopicsCase> {};
+
+// Each of these spellings reads exactly like the plain LF file.
+TEST_P(SameTopicsTest, readsLikeThePlainFile)
+{
+    const std::string plain = "Topic\np.bmp\nq1-a1\nq2-a2\n#\nNext\nn.bmp\nx-y\n#\n";
+    const TaskFile expected = parseTaskFile(plain);
+    const TaskFile actual = parseTaskFile(GetParam().bytes);
+    ASSERT_EQ(actual.topics.size(), expected.topics.size());
+    for (std::size_t i = 0; i < expected.topics.size(); ++i) {
+        EXPECT_EQ(actual.topics[i].name, expected.topics[i].name);
+        EXPECT_EQ(actual.topics[i].picture, expected.topics[i].picture);
+        EXPECT_EQ(itemsOf(actual.topics[i]), itemsOf(expected.topics[i]));
+    }
+    EXPECT_TRUE(actual.notes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, SameTopicsTest,
+    ::testing::Values(
+        SameTopicsCase{"crLf", "Topic\r\np.bmp\r\nq1-a1\r\nq2-a2\r\n#\r\nNext\r\nn.bmp\r\nx-y\r\n#\r\n"},
+        SameTopicsCase{"noFinalLineEnd", "Topic\np.bmp\nq1-a1\nq2-a2\n#\nNext\nn.bmp\nx-y\n#"},
+        SameTopicsCase{"mixedLineEnds", "Topic\r\np.bmp\nq1-a1\r\nq2-a2\n#\r\nNext\nn.bmp\r\nx-y\n#"},
+        SameTopicsCase{"ctrlZEndsTheFile", "Topic\np.bmp\nq1-a1\nq2-a2\n#\nNext\nn.bmp\nx-y\n#\n\x1A" "Ignored\ni.bmp\n#\n"},
+        SameTopicsCase{"blankLinesAfterTheLastBlock", "Topic\np.bmp\nq1-a1\nq2-a2\n#\nNext\nn.bmp\nx-y\n#\n\n\r\n\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TaskFileReader, lastBlockWithoutHashEndsAtTheEndOfTheFile)
+{
+    const TaskFile file = parseTaskFile("A\na.bmp\nq-a\n#\nB\nb.bmp\nq1-a1\nq2-a2\n");
+    ASSERT_EQ(file.topics.size(), 2u);
+    EXPECT_EQ(itemsOf(file.topics[1]), (std::vector<Item>{{"q1", "a1"}, {"q2", "a2"}}));
+    ASSERT_EQ(file.notes.size(), 1u);
+    EXPECT_EQ(file.notes[0].kind, ReadNote::Kind::BlockClosedByEnd);
+    EXPECT_EQ(file.notes[0].line, 8u);  // the file's last line
+}
+
+TEST(TaskFileReader, blockCutShortAfterItsNameKeepsTheName)
+{
+    const TaskFile file = parseTaskFile("Only a name");
+    ASSERT_EQ(file.topics.size(), 1u);
+    EXPECT_EQ(file.topics[0].name, "Only a name");
+    EXPECT_EQ(file.topics[0].picture, "");
+    EXPECT_TRUE(file.topics[0].items.empty());
+}
+
+TEST(TaskFileReader, emptyFileGivesNoTopics)
+{
+    for (const std::string bytes : {"", "\n\n", "\x1A" "A\na.bmp\n#\n"}) {
+        const TaskFile file = parseTaskFile(bytes);
+        EXPECT_TRUE(file.topics.empty()) << bytes;
+        EXPECT_TRUE(file.notes.empty()) << bytes;
+    }
+}
+
+TEST(TaskFileReader, manyItemsAreAllKept)
+{
+    std::string bytes = "Big\nb.bmp\n";
+    for (int i = 0; i < 300; ++i)
+        bytes += "q" + std::to_string(i) + "-a" + std::to_string(i) + "\n";
+    bytes += "#\n";
+    const TaskFile file = parseTaskFile(bytes);
+    ASSERT_EQ(file.topics.size(), 1u);
+    ASSERT_EQ(file.topics[0].items.size(), 300u);
+    EXPECT_EQ(file.topics[0].items[299].answer, "a299");
+}
+
+TEST(TaskFileReader, notesWhatWasCutWithItsLine)
+{
+    const TaskFile file = parseTaskFile("T\nt.bmp\nshort-a\n" + k30 + "QQ-" + k30 + "AA\n#\n");
+    ASSERT_EQ(file.notes.size(), 2u);
+    EXPECT_EQ(file.notes[0].kind, ReadNote::Kind::TextCut);
+    EXPECT_EQ(file.notes[0].line, 4u);
+    EXPECT_EQ(file.notes[0].text, "QQ");
+    EXPECT_EQ(file.notes[1].text, "AA");
+}
+
+TEST(TaskFileReader, windows1251FileIsDecoded)
+{
+    // "Столицы" / "Россия-Москва" in Windows-1251.
+    const TaskFile file = parseTaskFile("\xD1\xF2\xEE\xEB\xE8\xF6\xFB\n1.bmp\n\xD0\xEE\xF1\xF1\xE8\xFF-\xCC\xEE\xF1\xEA\xE2\xE0\n#\n");
+    EXPECT_EQ(file.encoding, TaskFileEncoding::Windows1251);
+    ASSERT_EQ(file.topics.size(), 1u);
+    EXPECT_EQ(file.topics[0].name, "Столицы");
+    EXPECT_EQ(itemsOf(file.topics[0]), (std::vector<Item>{{"Россия", "Москва"}}));
+}
+
+TEST(TaskFileReader, windows1251CyrillicIsNotMistakenForUtf8)
+{
+    // The whole Cyrillic alphabet of the code page as a topic name.
+    std::string line;
+    for (int c = 0xC0; c <= 0xFF; ++c)
+        line += static_cast<char>(c);
+    line += "\xA8\xB8";  // Ё ё
+    const TaskFile file = parseTaskFile(line + "\nt.bmp\n#\n");
+    EXPECT_EQ(file.encoding, TaskFileEncoding::Windows1251);
+    ASSERT_EQ(file.topics.size(), 1u);
+    EXPECT_EQ(file.topics[0].name,
+              "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё");
+}
+
+TEST(TaskFileReader, utf8FileIsReadAsUtf8AndCutByCharacters)
+{
+    const std::string longAnswer = "Ж" + std::string(29, 'x') + "ЯЯ";
+    for (const std::string prefix : {"", "\xEF\xBB\xBF"}) {
+        const TaskFile file = parseTaskFile(prefix + "Тема\nт.bmp\nвопрос-" + longAnswer + "\n#\n");
+        EXPECT_EQ(file.encoding, TaskFileEncoding::Utf8);
+        ASSERT_EQ(file.topics.size(), 1u);
+        EXPECT_EQ(file.topics[0].name, "Тема");
+        EXPECT_EQ(file.topics[0].items[0].question, "вопрос");
+        EXPECT_EQ(file.topics[0].items[0].answer, "Ж" + std::string(29, 'x'));
+        ASSERT_EQ(file.notes.size(), 1u);
+        EXPECT_EQ(file.notes[0].text, "ЯЯ");
+    }
+}
+
+TEST(TaskFileReader, undefinedWindows1251ByteBecomesReplacementAndLineSurvives)
+{
+    const TaskFile file = parseTaskFile("T\nt.bmp\na\x98" "b-c\n#\n");
+    EXPECT_EQ(file.encoding, TaskFileEncoding::Windows1251);
+    EXPECT_EQ(file.topics[0].items[0].question, "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(file.topics[0].items[0].answer, "c");
+    ASSERT_EQ(file.notes.size(), 1u);
+    EXPECT_EQ(file.notes[0].kind, ReadNote::Kind::UndecodableByte);
+    EXPECT_EQ(file.notes[0].line, 3u);
+}
+
+TEST(TaskFileReader, everyTextIsValidUtf8WhateverTheBytes)
+{
+    std::string bytes = "T\n";
+    for (int c = 1; c < 256; ++c)
+        if (c != '\n' && c != 0x1A)
+            bytes += static_cast<char>(c);
+    bytes += "\n\xFF\xFE-\xC3\n#\n";
+    const TaskFile file = parseTaskFile(bytes);
+    for (const tzadanie& topic : file.topics) {
+        EXPECT_TRUE(text::isValidUtf8(topic.name));
+        EXPECT_TRUE(text::isValidUtf8(topic.picture));
+        for (const tvopros& item : topic.items) {
+            EXPECT_TRUE(text::isValidUtf8(item.question));
+            EXPECT_TRUE(text::isValidUtf8(item.answer));
+        }
+    }
+}
+
+class TaskFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path()
+                  / ("quiz-reader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(TaskFileOnDisk, readsTheFileAtThePath)
+{
+    const auto path = folder_ / "1.txt";
+    std::ofstream(path, std::ios::binary) << "T\nt.bmp\nq-a\n#\r\n";
+    const TaskFile file = readTaskFile(path.string());
+    ASSERT_EQ(file.topics.size(), 1u);
+    EXPECT_EQ(file.topics[0].items[0].answer, "a");
+}
+
+TEST_F(TaskFileOnDisk, missingFileIsFileNotFound)
+{
+    try {
+        readTaskFile((folder_ / "1.txt").string());
+        FAIL() << "no error";
+    } catch (const TaskFileError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+        EXPECT_EQ(error.code(), ENOENT);
+    }
+}
+
+TEST_F(TaskFileOnDisk, unreadableFileIsAnIoErrorWithItsCode)
+{
+    // A folder in place of the file opens but cannot be read, even for root.
+    std::filesystem::create_directories(folder_ / "1.txt");
+    try {
+        readTaskFile((folder_ / "1.txt").string());
+        FAIL() << "no error";
+    } catch (const TaskFileError& error) {
+        EXPECT_EQ(error.code(), EISDIR);
+        EXPECT_EQ(std::string(error.what()), "I/O error " + std::to_string(EISDIR));
+    }
+}
+
+TEST_F(TaskFileOnDisk, forbiddenFileIsAccessDenied)
+{
+    const auto path = folder_ / "1.txt";
+    std::ofstream(path) << "T\nt.bmp\n#\n";
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    if (std::ifstream(path).good())
+        GTEST_SKIP() << "this user may read any file (root)";
+    try {
+        readTaskFile(path.string());
+        FAIL() << "no error";
+    } catch (const TaskFileError& error) {
+        EXPECT_STREQ(error.what(), "File access denied");
+    }
+}
+
+}  // namespace
+}  // namespace trainer
