@@ -17,8 +17,6 @@
 
 namespace {
 
-using trainer::samples::drawAppIcon;
-
 struct Picture {
     QString path;  // relative to the repository
     std::function<QImage()> draw;
