@@ -1,0 +1,71 @@
+#pragma once
+
+#include "content/SharedState.h"
+#include "quiz/AttemptEngine.h"
+#include "screens/ErrorReporter.h"
+#include "screens/PictureLoader.h"
+
+#include <QMainWindow>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace trainer {
+
+// The main window: one picture and one button per topic of the task file,
+// and under "Настройки" the choice between control and training mode.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Client area below the menu bar.
+    static constexpr int kClientWidth = 886;
+    static constexpr int kClientHeight = 634;
+
+    // Builds the window and runs FormCreate, which reads the task file from
+    // the working folder. Errors go to `reporter`; the window is made all
+    // the same. Every reference must outlive the window.
+    TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporter, const PictureLoader& pictures,
+           QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The topic pictures and buttons, one of each per topic, in topic order.
+    const std::vector<QLabel*>& topicImages() const { return topicImages_; }
+    const std::vector<QPushButton*>& topicButtons() const { return topicButtons_; }
+
+signals:
+    // A topic button started an attempt; the quiz window is to be shown.
+    void attemptStarted();
+
+private:
+    // Start-up values, the task file into state.topics, one row per topic.
+    void FormCreate();
+    void layOutTopics();
+    QImage loadTopicPicture(const tzadanie& topic) const;
+
+    // A topic button: starts an attempt at topic `tag`, or tells the user
+    // why the topic cannot start.
+    void Click(std::size_t tag);
+    // "Настройки": the mode setting replaces the topics.
+    void N1Click();
+    // "Принять": the topics come back and the chosen mode takes effect.
+    void Button1Click();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    SharedState& state_;
+    AttemptEngine& engine_;
+    ErrorReporter& reporter_;
+    const PictureLoader& pictures_;
+    std::vector<QLabel*> topicImages_;
+    std::vector<QPushButton*> topicButtons_;
+};
+
+}  // namespace trainer

@@ -1,0 +1,215 @@
+#include "screens/Unit2.h"
+
+#include "screens/FormSetup.h"
+#include "ui_Unit2.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace trainer {
+namespace {
+
+constexpr int kAnswerWidth = 200;
+constexpr int kAnswerHeight = 50;
+constexpr int kAnswerFontPoints = 10;
+
+// The file of each feedback picture, relative to the working folder.
+const char* pictureFile(FeedbackPicture picture)
+{
+    switch (picture) {
+    case FeedbackPicture::Start:
+        return "basa/уд.bmp";
+    case FeedbackPicture::Right:
+        return "basa\\x.bmp";
+    case FeedbackPicture::Wrong:
+        return "basa\\p.bmp";
+    case FeedbackPicture::None:
+        break;
+    }
+    return nullptr;
+}
+
+// What the feedback picture tells, for screen readers.
+QString pictureMeaning(FeedbackPicture picture)
+{
+    switch (picture) {
+    case FeedbackPicture::Start:
+        return QStringLiteral("Начало");
+    case FeedbackPicture::Right:
+        return QStringLiteral("Верно");
+    case FeedbackPicture::Wrong:
+        return QStringLiteral("Неверно");
+    case FeedbackPicture::None:
+        break;
+    }
+    return {};
+}
+
+QString qText(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoader& pictures, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm2>()), engine_(engine), reporter_(reporter), pictures_(pictures),
+      shownPictureSerial_(engine.view().pictureSerial)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    QPalette continuePalette = ui->Button1->palette();
+    continuePalette.setColor(QPalette::ButtonText, continuePalette.color(QPalette::Shadow));
+    ui->Button1->setPalette(continuePalette);
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+
+    CreatCn();
+    useFallbackFonts(*this);
+    ui->Label1->adjustSize();
+    ui->Label2->adjustSize();
+    fitWidthToText(*ui->Label3);
+    fitWidthToText(*ui->Label4);
+    centreOnScreen(*this);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::CreatCn()
+{
+    const int left = ui->Panel2->width() / 2 - kAnswerWidth / 2;
+    const int step = ui->Panel2->height() / kAnswerCount;
+    for (int i = 0; i < kAnswerCount; ++i) {
+        auto* button = new QPushButton(ui->Panel2);
+        button->setObjectName(QStringLiteral("answerButton%1").arg(i));
+        button->setGeometry(left, i * step + kAnswerHeight / 2, kAnswerWidth, kAnswerHeight);
+        QFont font = button->font();
+        font.setPointSize(kAnswerFontPoints);
+        button->setFont(font);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, i] { clickBUT(i); });
+        answerButtons_[static_cast<std::size_t>(i)] = button;
+    }
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_1 && key < Qt::Key_1 + kAnswerCount) {
+        QPushButton* button = answerButtons_[static_cast<std::size_t>(key - Qt::Key_1)];
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (ui->Button1->isVisible() && ui->Button1->isEnabled())
+            ui->Button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm2::FormShow()
+{
+    StepResult step = StepResult::Continues;
+    runReported(reporter_, [&] { step = engine_.prepare(); });
+    showStep(step);
+}
+
+void TForm2::Button1Click()
+{
+    StepResult step = StepResult::Continues;
+    runReported(reporter_, [&] { step = engine_.continueAttempt(); });
+    showStep(step);
+}
+
+void TForm2::clickBUT(int tag)
+{
+    StepResult step = StepResult::Continues;
+    runReported(reporter_, [&] { step = engine_.answer(tag); });
+    showStep(step);
+}
+
+void TForm2::FormClose()
+{
+    if (engine_.running())
+        engine_.abandon();
+    emit closed();
+}
+
+void TForm2::showStep(StepResult step)
+{
+    showView();
+    if (step == StepResult::Finished)
+        emit attemptFinished();
+}
+
+void TForm2::showView()
+{
+    const QuizView& view = engine_.view();
+    setWindowTitle(qText(view.caption));
+
+    ui->Label2->setText(qText(view.heading));
+    ui->Label2->adjustSize();
+    ui->Label2->setVisible(view.headingVisible);
+    ui->Label1->setText(qText(view.questionText));
+    ui->Label1->adjustSize();
+    ui->Label1->setVisible(view.questionVisible);
+
+    ui->Panel6->setText(qText(view.errorDisplay));
+    ui->Panel6->setVisible(view.errorDisplayVisible);
+    ui->Label4->setVisible(view.errorDisplayVisible);
+    ui->Panel5->setText(qText(view.runningDisplay));
+
+    for (std::size_t i = 0; i < answerButtons_.size(); ++i) {
+        answerButtons_[i]->setText(qText(view.answers[i].text));
+        answerButtons_[i]->setVisible(view.answers[i].visible);
+    }
+    ui->Panel2->setEnabled(view.answersEnabled);
+    ui->Button1->setText(qText(view.continueCaption));
+
+    if (view.pictureSerial != shownPictureSerial_) {
+        shownPictureSerial_ = view.pictureSerial;
+        showPicture(view.picture);
+    }
+    keepFocusReachable();
+}
+
+void TForm2::showPicture(FeedbackPicture picture)
+{
+    // A picture that cannot be loaded leaves the frame empty rather than
+    // showing the previous answer's picture.
+    ui->Image1->clear();
+    ui->Image1->setAccessibleName(pictureMeaning(picture));
+    const char* file = pictureFile(picture);
+    if (!file)
+        return;
+    runReported(reporter_, [&] { ui->Image1->setPixmap(QPixmap::fromImage(pictures_.load(file))); });
+}
+
+void TForm2::keepFocusReachable()
+{
+    const QWidget* focused = focusWidget();
+    if (!focused || !focused->isVisible() || !focused->isEnabled())
+        ui->Button1->setFocus();
+}
+
+}  // namespace trainer

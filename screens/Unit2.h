@@ -1,0 +1,79 @@
+#pragma once
+
+#include "quiz/AttemptEngine.h"
+#include "quiz/QuizView.h"
+#include "screens/ErrorReporter.h"
+#include "screens/PictureLoader.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QPushButton;
+
+namespace Ui {
+class TForm2;
+}
+
+namespace trainer {
+
+// The quiz window: runs one attempt. It shows the engine's view one to one
+// and passes the user's clicks and keys to the engine.
+//
+// Keys: 1 to 5 press the answer buttons that are visible and take clicks,
+// Enter presses "Продолжить".
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 889;
+    static constexpr int kClientHeight = 654;
+
+    // Builds the window, hidden, with its five answer buttons. Every
+    // reference must outlive the window.
+    TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoader& pictures, QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    const std::array<QPushButton*, kAnswerCount>& answerButtons() const { return answerButtons_; }
+
+signals:
+    // The attempt's result is written; the results window is next.
+    void attemptFinished();
+    // The user closed the window; the attempt is abandoned.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Makes the five answer buttons on Panel2.
+    void CreatCn();
+    // Prepares the attempt each time the window is shown.
+    void FormShow();
+    // "Продолжить": the next question.
+    void Button1Click();
+    // Answer button `tag`.
+    void clickBUT(int tag);
+    // Closing the window abandons the running attempt.
+    void FormClose();
+
+    // Copies the engine's view to the controls, then announces the end of
+    // the attempt when `step` finished it.
+    void showStep(StepResult step);
+    void showView();
+    void showPicture(FeedbackPicture picture);
+    // Keeps the keyboard focus off hidden and disabled controls.
+    void keepFocusReachable();
+
+    std::unique_ptr<Ui::TForm2> ui;
+    AttemptEngine& engine_;
+    ErrorReporter& reporter_;
+    const PictureLoader& pictures_;
+    std::array<QPushButton*, kAnswerCount> answerButtons_{};
+    unsigned shownPictureSerial_ = 0;
+};
+
+}  // namespace trainer

@@ -1,0 +1,160 @@
+#include "QuizFolder.h"
+#include "TrainerWindows.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace trainer;
+using namespace trainer::testing;
+
+namespace {
+
+const QString kFirst = QStringLiteral("Первая");
+const QString kSecond = QStringLiteral("Вторая");
+
+QTableWidget& grid(const TForm3& form)
+{
+    return *TrainerWindows::control<QTableWidget>(form, "StringGrid1");
+}
+
+QStringList row(const TForm3& form, int r)
+{
+    QStringList cells;
+    for (int column = 0; column < 4; ++column) {
+        const QTableWidgetItem* item = grid(form).item(r, column);
+        cells.append(item ? item->text() : QStringLiteral("<none>"));
+    }
+    return cells;
+}
+
+}  // namespace
+
+class AttemptFlowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void finishedAttemptShowsTheResultsGrid();
+    void closingTheQuizWindowAbandonsTheAttemptAndLeavesAnEmptyRow();
+    void leavingTheResultsReturnsToTheMainWindow_data();
+    void leavingTheResultsReturnsToTheMainWindow();
+
+private:
+    std::unique_ptr<QuizFolder> folder_;
+    std::unique_ptr<TrainerWindows> windows_;
+};
+
+void AttemptFlowTest::init()
+{
+    folder_ = std::make_unique<QuizFolder>();
+    QVERIFY(folder_->isValid());
+    folder_->writeQuiz({{kFirst, QStringLiteral("a.bmp")}, {kSecond, QStringLiteral("b.bmp"), 7}});
+    folder_->writeFeedbackPictures();
+    windows_ = std::make_unique<TrainerWindows>();
+    windows_->form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows_->form1));
+    QCOMPARE(windows_->visibleWindows(), 1);
+}
+
+void AttemptFlowTest::cleanup()
+{
+    QCOMPARE(windows_->reporter.messages, QStringList());
+    windows_.reset();
+    folder_.reset();
+}
+
+void AttemptFlowTest::finishedAttemptShowsTheResultsGrid()
+{
+    windows_->clickTopic(kFirst);
+    windows_->finishAttempt();
+
+    const TForm3& results = windows_->form3;
+    QVERIFY(results.isVisible());
+    QCOMPARE(windows_->visibleWindows(), 1);
+    QCOMPARE(results.windowTitle(), QStringLiteral("3"));
+    QTableWidget& table = grid(results);
+    QCOMPARE(table.rowCount(), 1);
+    const QStringList headers{QStringLiteral("Задание"), QStringLiteral("Всего заданий"),
+                              QStringLiteral("Число ошибок"), QStringLiteral("Режим")};
+    for (int column = 0; column < 4; ++column) {
+        QCOMPARE(table.horizontalHeaderItem(column)->text(), headers[column]);
+        QCOMPARE(table.columnWidth(column), TForm3::kColumnWidths[column]);
+    }
+    QCOMPARE(row(results, 0), (QStringList{kFirst, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("Обучение")}));
+
+    // Cells are read-only: neither a double click nor F2 opens an editor.
+    const QRect cell = table.visualItemRect(table.item(0, 1));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(&table, Qt::Key_F2);
+    QVERIFY(table.viewport()->findChildren<QLineEdit*>().isEmpty());
+}
+
+void AttemptFlowTest::closingTheQuizWindowAbandonsTheAttemptAndLeavesAnEmptyRow()
+{
+    windows_->clickTopic(kFirst);
+    QTest::mouseClick(windows_->wrongAnswer(), Qt::LeftButton);
+    windows_->form2.close();
+    QVERIFY(windows_->form1.isVisible());
+    QCOMPARE(windows_->visibleWindows(), 1);
+    QVERIFY(!windows_->engine.running());
+
+    windows_->clickTopic(kSecond);
+    windows_->finishAttempt(1);
+    QVERIFY(windows_->form3.isVisible());
+    QCOMPARE(grid(windows_->form3).rowCount(), 2);
+    QCOMPARE(row(windows_->form3, 0), (QStringList{QString(), QStringLiteral("0"), QStringLiteral("0"), QString()}));
+    QCOMPARE(row(windows_->form3, 1), (QStringList{kSecond, QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("Обучение")}));
+}
+
+void AttemptFlowTest::leavingTheResultsReturnsToTheMainWindow_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Закрыть") << QStringLiteral("button");
+    QTest::newRow("title bar close") << QStringLiteral("close");
+    QTest::newRow("Enter") << QStringLiteral("enter");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+}
+
+void AttemptFlowTest::leavingTheResultsReturnsToTheMainWindow()
+{
+    QFETCH(QString, way);
+    TForm3& results = windows_->form3;
+    const auto leave = [&](bool fromGrid) {
+        if (way == QStringLiteral("button")) {
+            QTest::mouseClick(TrainerWindows::control<QPushButton>(results, "Button1"), Qt::LeftButton);
+        } else if (way == QStringLiteral("close")) {
+            results.close();
+        } else {
+            // The key goes to the control that holds the focus after the
+            // window opens, or to the grid, and is passed on from there.
+            QWidget* target = results.focusWidget();
+            QCOMPARE(target, TrainerWindows::control(results, "Button1"));
+            if (fromGrid)
+                target = &grid(results);
+            QTest::keyClick(target, way == QStringLiteral("enter") ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    };
+
+    for (const QString& topic : {kFirst, kSecond}) {
+        windows_->clickTopic(topic);
+        windows_->finishAttempt();
+        QVERIFY(results.isVisible());
+        leave(topic == kSecond);
+        QVERIFY(!results.isVisible());
+        QVERIFY(windows_->form1.isVisible());
+        QCOMPARE(windows_->visibleWindows(), 1);
+    }
+    // The grid is rebuilt at every showing: both attempts, nothing twice.
+    results.show();
+    QCOMPARE(grid(results).rowCount(), 2);
+    QCOMPARE(row(results, 0).front(), kFirst);
+    QCOMPARE(row(results, 1).front(), kSecond);
+}
+
+QTEST_MAIN(AttemptFlowTest)
+#include "AttemptFlowTest.moc"

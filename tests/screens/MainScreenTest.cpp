@@ -1,0 +1,244 @@
+#include "QuizFolder.h"
+#include "TrainerWindows.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace trainer;
+using namespace trainer::testing;
+
+namespace {
+
+std::vector<TopicSpec> numberedTopics(int count)
+{
+    std::vector<TopicSpec> topics;
+    for (int i = 0; i < count; ++i)
+        topics.push_back({QStringLiteral("Тема %1").arg(i + 1), QStringLiteral("t%1.bmp").arg(i + 1)});
+    return topics;
+}
+
+void clickMenuItem(TForm1& form, const char* name)
+{
+    QMenuBar* bar = form.menuBar();
+    auto* action = form.findChild<QAction*>(QString::fromLatin1(name));
+    QVERIFY(action);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+}
+
+bool showAndWait(QWidget& window)
+{
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+}  // namespace
+
+class MainScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void topicRowsFollowTheLayout_data();
+    void topicRowsFollowTheLayout();
+    void topicPictureBackgroundLetsThePanelShowThrough();
+    void missingTaskFileLeavesAnEmptyPanelAndWorkingSettings();
+    void badTopicPicturesAreReportedAndEveryTopicStaysChoosable();
+    void topicWithTooFewItemsIsRefused();
+    void settingsReplaceTopicsUntilAccepted_data();
+    void settingsReplaceTopicsUntilAccepted();
+    void startUpResetsResultsAndMode();
+};
+
+void MainScreenTest::topicRowsFollowTheLayout_data()
+{
+    QTest::addColumn<int>("topicCount");
+    QTest::addColumn<QList<int>>("pictureTops");
+    QTest::newRow("one topic") << 1 << QList<int>{141};
+    QTest::newRow("four topics") << 4 << QList<int>{13, 141, 269, 397};
+    QTest::newRow("six topics, scrolling") << 6 << QList<int>{13, 141, 269, 397, 525, 653};
+}
+
+void MainScreenTest::topicRowsFollowTheLayout()
+{
+    QFETCH(int, topicCount);
+    QFETCH(QList<int>, pictureTops);
+    QuizFolder folder;
+    QVERIFY(folder.isValid());
+    folder.writeQuiz(numberedTopics(topicCount));
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+    QCOMPARE(windows.reporter.messages, QStringList());
+
+    auto* panel = TrainerWindows::control(windows.form1, "Panel1");
+    const auto& images = windows.form1.topicImages();
+    const auto& buttons = windows.form1.topicButtons();
+    QCOMPARE(int(images.size()), topicCount);
+    QCOMPARE(int(buttons.size()), topicCount);
+    for (int i = 0; i < topicCount; ++i) {
+        const QString name = QStringLiteral("Тема %1").arg(i + 1);
+        QLabel* image = images[std::size_t(i)];
+        QPushButton* button = buttons[std::size_t(i)];
+        QCOMPARE(image->parentWidget(), panel);
+        QCOMPARE(button->parentWidget(), panel);
+        QCOMPARE(image->geometry(), QRect(203, pictureTops[i], 230, 115));
+        QCOMPARE(button->geometry(), QRect(453, pictureTops[i] + 30, 200, 50));
+        QCOMPARE(button->text(), name);
+        QCOMPARE(image->accessibleName(), name);
+        QVERIFY(!image->pixmap().isNull());
+        QVERIFY(image->hasScaledContents());
+    }
+
+    // Every topic can be brought into the client area and chosen.
+    auto* area = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea");
+    QPushButton* last = buttons.back();
+    area->ensureWidgetVisible(last);
+    const QRect inClientArea(last->mapTo(windows.form1.centralWidget(), QPoint(0, 0)), last->size());
+    QVERIFY2(QRect(0, 0, 886, 634).contains(inClientArea), "the last topic cannot be reached");
+    QTest::mouseClick(last, Qt::LeftButton);
+    QVERIFY(windows.form2.isVisible());
+    QCOMPARE(windows.form2.windowTitle(), QStringLiteral("Тема %1").arg(topicCount));
+}
+
+void MainScreenTest::topicPictureBackgroundLetsThePanelShowThrough()
+{
+    QuizFolder folder;
+    folder.writeTaskFile(taskFile({{QStringLiteral("Тема"), QStringLiteral("t.bmp")}}));
+    folder.writeDrawing(QStringLiteral("basa/t.bmp"), Qt::white, Qt::red);
+    TrainerWindows windows;
+
+    const QImage shown = windows.form1.topicImages().front()->pixmap().toImage();
+    QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(shown.pixel(shown.width() - 1, shown.height() - 1)), 0);
+    QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
+}
+
+void MainScreenTest::missingTaskFileLeavesAnEmptyPanelAndWorkingSettings()
+{
+    QuizFolder folder;
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+
+    QCOMPARE(windows.reporter.messages, QStringList{QStringLiteral("File not found.")});
+    QVERIFY(windows.form1.topicButtons().empty());
+    QVERIFY(TrainerWindows::control(windows.form1, "Panel1")->findChildren<QWidget*>().isEmpty());
+
+    clickMenuItem(windows.form1, "N1");
+    QVERIFY(TrainerWindows::control(windows.form1, "RadioGroup1")->isVisible());
+    QTest::mouseClick(TrainerWindows::control<QPushButton>(windows.form1, "Button1"), Qt::LeftButton);
+    QVERIFY(TrainerWindows::control(windows.form1, "Panel1")->isVisible());
+}
+
+void MainScreenTest::badTopicPicturesAreReportedAndEveryTopicStaysChoosable()
+{
+    QuizFolder folder;
+    folder.writeTaskFile(taskFile({{QStringLiteral("Первая"), QStringLiteral("a.bmp")},
+                                   {QStringLiteral("Вторая"), QStringLiteral("нет.bmp")},
+                                   {QStringLiteral("Третья"), QStringLiteral("sub\\c.bmp")},
+                                   {QStringLiteral("Четвёртая"), QStringLiteral("D.BMP")}}));
+    folder.writeDrawing(QStringLiteral("basa/a.bmp"), Qt::white, Qt::blue);
+    folder.writeGarbage(QStringLiteral("basa/sub/c.bmp"));
+    folder.writeDrawing(QStringLiteral("basa/d.bmp"), Qt::white, Qt::blue);
+    folder.writeFeedbackPictures();
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+
+    QCOMPARE(windows.reporter.messages,
+             (QStringList{QStringLiteral("Cannot open file basa/нет.bmp."), QStringLiteral("Bitmap image is not valid.")}));
+    const auto& images = windows.form1.topicImages();
+    QCOMPARE(images.size(), std::size_t(4));
+    QVERIFY(!images[0]->pixmap().isNull());
+    QVERIFY(images[1]->pixmap().isNull());
+    QVERIFY(images[2]->pixmap().isNull());
+    QVERIFY2(!images[3]->pixmap().isNull(), "a picture found by a case-insensitive match");
+    for (QPushButton* button : windows.form1.topicButtons())
+        QVERIFY(button->isVisible());
+
+    windows.clickTopic(QStringLiteral("Третья"));
+    QVERIFY(windows.form2.isVisible());
+    QCOMPARE(windows.form2.windowTitle(), QStringLiteral("Третья"));
+}
+
+void MainScreenTest::topicWithTooFewItemsIsRefused()
+{
+    QuizFolder folder;
+    folder.writeQuiz({{QStringLiteral("Маленькая"), QStringLiteral("s.bmp"), 4}});
+    folder.writeFeedbackPictures();
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+
+    windows.clickTopic(QStringLiteral("Маленькая"));
+    QCOMPARE(windows.reporter.messages.size(), 1);
+    QVERIFY(windows.reporter.messages.front().contains(QStringLiteral("Маленькая")));
+    QVERIFY(windows.form1.isVisible());
+    QVERIFY(!windows.form2.isVisible());
+    QCOMPARE(windows.state.resultCount, std::size_t(0));
+}
+
+void MainScreenTest::settingsReplaceTopicsUntilAccepted_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("control") << QStringLiteral("RadioGroup1Item0") << kModeControl;
+    QTest::newRow("training") << QStringLiteral("RadioGroup1Item1") << kModeTraining;
+    QTest::newRow("unchanged") << QString() << kModeTraining;
+}
+
+void MainScreenTest::settingsReplaceTopicsUntilAccepted()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, mode);
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(2));
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+    QWidget* panel = TrainerWindows::control(windows.form1, "Panel1");
+    QWidget* radioGroup = TrainerWindows::control(windows.form1, "RadioGroup1");
+    auto* accept = TrainerWindows::control<QPushButton>(windows.form1, "Button1");
+    QVERIFY(panel->isVisible());
+    QVERIFY(!radioGroup->isVisible());
+    QVERIFY(!accept->isVisible());
+
+    for (int press = 0; press < 2; ++press) {
+        clickMenuItem(windows.form1, "N1");
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!windows.form1.topicButtons().front()->isVisible());
+        QVERIFY(radioGroup->isVisible());
+        QVERIFY(accept->isVisible());
+        QVERIFY(TrainerWindows::control<QRadioButton>(windows.form1, "RadioGroup1Item1")->isChecked());
+    }
+    if (!choice.isEmpty())
+        QTest::mouseClick(windows.form1.findChild<QRadioButton*>(choice), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(windows.state.mode, kModeTraining);  // only "Принять" sets the mode
+
+    QTest::mouseClick(accept, Qt::LeftButton);
+    QCOMPARE(windows.state.mode, mode);
+    QVERIFY(panel->isVisible());
+    QVERIFY(windows.form1.topicButtons().front()->isVisible());
+    QVERIFY(!radioGroup->isVisible());
+    QVERIFY(!accept->isVisible());
+}
+
+void MainScreenTest::startUpResetsResultsAndMode()
+{
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(1));
+    SharedState state;
+    state.mode = kModeControl;
+    state.reserveResultSlot();
+    state.topics.push_back({"старая", "old.bmp", {}});
+    ClockSeededRandom random(1);
+    AttemptEngine engine(state, random);
+    RecordingErrorReporter reporter;
+    PictureLoader pictures;
+    TForm1 form(state, engine, reporter, pictures);
+
+    QCOMPARE(state.mode, kModeTraining);
+    QCOMPARE(state.resultCount, std::size_t(0));
+    QCOMPARE(state.topics.size(), std::size_t(1));
+    QCOMPARE(state.topics.front().name, std::string("Тема 1"));
+}
+
+QTEST_MAIN(MainScreenTest)
+#include "MainScreenTest.moc"

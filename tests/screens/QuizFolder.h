@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace trainer::testing {
+
+// Colours of the three feedback pictures writeFeedbackPictures() makes.
+inline const QColor kStartColour{0, 0, 200};
+inline const QColor kRightColour{0, 180, 0};
+inline const QColor kWrongColour{200, 0, 0};
+
+// One topic of a generated task file: items "Вопрос k-Ответ k", k from 1.
+struct TopicSpec {
+    QString name;
+    QString picture;
+    int itemCount = 5;
+};
+
+// The bytes of a UTF-8 task file holding `topics`.
+QByteArray taskFile(const std::vector<TopicSpec>& topics);
+
+// A fresh temporary folder that is the working folder while the object
+// lives. The previous working folder comes back when it goes.
+class QuizFolder {
+public:
+    QuizFolder();
+    ~QuizFolder();
+    QuizFolder(const QuizFolder&) = delete;
+    QuizFolder& operator=(const QuizFolder&) = delete;
+
+    bool isValid() const;
+
+    // Writes 1.txt.
+    void writeTaskFile(const QByteArray& bytes) const;
+    // Writes 1.txt for `topics` together with each topic's picture, a
+    // drawing on a white ground.
+    void writeQuiz(const std::vector<TopicSpec>& topics) const;
+    // Writes a BMP file filled with `colour` at `relativePath` (folders made).
+    void writePicture(const QString& relativePath, QColor colour, QSize size = {46, 23}) const;
+    // Writes basa/уд.bmp, basa/x.bmp and basa/p.bmp.
+    void writeFeedbackPictures() const;
+    // Writes a BMP with a `figure` coloured rectangle in its middle on a
+    // `background` coloured ground, as topic pictures are drawn.
+    void writeDrawing(const QString& relativePath, QColor background, QColor figure) const;
+    // Writes a file that is no picture at all.
+    void writeGarbage(const QString& relativePath) const;
+    void remove(const QString& relativePath) const;
+
+private:
+    QString previous_;
+    QTemporaryDir dir_;
+};
+
+}  // namespace trainer::testing

@@ -1,0 +1,69 @@
+#include "TrainerWindows.h"
+
+#include "screens/Navigation.h"
+
+#include <QTest>
+
+namespace trainer::testing {
+
+TrainerWindows::TrainerWindows(std::uint64_t seed)
+    : random(seed), engine(state, random), form1(state, engine, reporter, pictures),
+      form2(engine, reporter, pictures), form3(state)
+{
+    connectNavigation(form1, form2, form3);
+}
+
+int TrainerWindows::visibleWindows() const
+{
+    return int(form1.isVisible()) + int(form2.isVisible()) + int(form3.isVisible());
+}
+
+void TrainerWindows::clickTopic(const QString& name)
+{
+    for (QPushButton* button : form1.topicButtons()) {
+        if (button->text() == name) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+}
+
+QPushButton* TrainerWindows::rightAnswer() const
+{
+    QString question = control<QLabel>(form2, "Label1")->text();
+    question = question.section(u'-', 0, 0);
+    const QString answer = QString(question).replace(QStringLiteral("Вопрос"), QStringLiteral("Ответ"));
+    for (QPushButton* button : form2.answerButtons()) {
+        if (button->isVisible() && button->text() == answer)
+            return button;
+    }
+    return nullptr;
+}
+
+QPushButton* TrainerWindows::wrongAnswer() const
+{
+    const QPushButton* right = rightAnswer();
+    for (QPushButton* button : form2.answerButtons()) {
+        if (button->isVisible() && button != right)
+            return button;
+    }
+    return nullptr;
+}
+
+void TrainerWindows::finishAttempt(int wrongFirst)
+{
+    for (int i = 0; i < wrongFirst; ++i) {
+        if (QPushButton* wrong = wrongAnswer())
+            QTest::mouseClick(wrong, Qt::LeftButton);
+    }
+    auto* next = control<QPushButton>(form2, "Button1");
+    // Each round answers one question; a topic never has more than 255.
+    for (int round = 0; round < 256 && form2.isVisible(); ++round) {
+        if (QPushButton* right = rightAnswer(); right && right->isEnabled())
+            QTest::mouseClick(right, Qt::LeftButton);
+        if (form2.isVisible())
+            QTest::mouseClick(next, Qt::LeftButton);
+    }
+}
+
+}  // namespace trainer::testing

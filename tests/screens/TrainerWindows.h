@@ -1,0 +1,58 @@
+#pragma once
+
+#include "RecordingErrorReporter.h"
+
+#include "content/SharedState.h"
+#include "quiz/AttemptEngine.h"
+#include "quiz/ClockSeededRandom.h"
+#include "screens/PictureLoader.h"
+#include "screens/Unit1.h"
+#include "screens/Unit2.h"
+#include "screens/Unit3.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include <cstdint>
+
+namespace trainer::testing {
+
+// The program's three windows, made and wired as the program does, reading
+// the working folder, with a fixed seed and reports recorded.
+class TrainerWindows {
+public:
+    explicit TrainerWindows(std::uint64_t seed = 7);
+
+    // How many of the three windows are visible.
+    int visibleWindows() const;
+
+    // Named controls of each window; null when there is none.
+    template <typename T = QWidget>
+    static T* control(const QWidget& form, const char* name)
+    {
+        return form.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Clicks the button with the caption `name` on the main window.
+    void clickTopic(const QString& name);
+    // The quiz window's answer button holding the right answer to the
+    // question on screen ("Вопрос k" is answered by "Ответ k"), or null.
+    QPushButton* rightAnswer() const;
+    // A visible answer button with a wrong answer, or null.
+    QPushButton* wrongAnswer() const;
+    // Answers the questions of the running attempt right until the quiz
+    // window hides; after `wrongFirst` wrong answers to the first question.
+    void finishAttempt(int wrongFirst = 0);
+
+    SharedState state;
+    ClockSeededRandom random;
+    AttemptEngine engine;
+    RecordingErrorReporter reporter;
+    PictureLoader pictures;
+    TForm1 form1;
+    TForm2 form2;
+    TForm3 form3;
+};
+
+}  // namespace trainer::testing
