@@ -1,0 +1,270 @@
+#include "checker/TaskFileCheck.h"
+
+#include "content/PictureLocator.h"
+#include "quiz/Zadanie.h"
+#include "screens/PictureError.h"
+#include "screens/PictureLoader.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace trainer {
+namespace {
+
+// Folder prefix the main window puts before a topic's picture line.
+constexpr std::string_view kTopicPicturePrefix = "basa\\";
+
+// The quiz window's pictures, named as the quiz window names them.
+struct FeedbackPictureFile {
+    std::string_view name;
+    std::string_view role;  // what the picture is for, in the author's words
+};
+constexpr FeedbackPictureFile kFeedbackPictures[] = {
+    {"basa/уд.bmp", "начальная картинка окна вопросов"},
+    {"basa\\x.bmp", "картинка верного ответа"},
+    {"basa\\p.bmp", "картинка неверного ответа"},
+};
+
+std::string inGuillemets(std::string_view text)
+{
+    return "«" + std::string(text) + "»";
+}
+
+// Whether a picture could be loaded, and the program's text when not.
+struct PictureOutcome {
+    bool ok = true;
+    bool found = true;
+    std::string error;
+};
+
+// Loads each picture name once with the program's loader.
+class PictureProbe {
+public:
+    explicit PictureProbe(const std::filesystem::path& folder) : locator_(folder), loader_(folder) {}
+
+    const PictureOutcome& probe(const std::string& name)
+    {
+        const auto known = outcomes_.find(name);
+        if (known != outcomes_.end())
+            return known->second;
+        PictureOutcome outcome;
+        try {
+            loader_.load(name);
+        } catch (const PictureError& error) {
+            outcome.ok = false;
+            outcome.found = locator_.locate(name).has_value();
+            outcome.error = error.what();
+        }
+        return outcomes_.emplace(name, std::move(outcome)).first->second;
+    }
+
+private:
+    PictureLocator locator_;
+    PictureLoader loader_;
+    std::map<std::string, PictureOutcome> outcomes_;
+};
+
+// The topic whose lines include `line`: the last one starting at or before it.
+std::optional<std::size_t> topicOfLine(const TaskFile& file, std::size_t line)
+{
+    std::optional<std::size_t> topic;
+    for (std::size_t i = 0; i < file.lines.size() && file.lines[i].name <= line; ++i)
+        topic = i;
+    return topic;
+}
+
+class Checker {
+public:
+    Checker(const TaskFile& file, const std::filesystem::path& folder) : file_(file), pictures_(folder) {}
+
+    std::vector<CheckProblem> run()
+    {
+        for (const ReadNote& note : file_.notes)
+            reportNote(note);
+        if (file_.topics.empty())
+            add(CheckProblem::Kind::NoTopics, std::nullopt, std::nullopt, "в файле нет ни одной темы");
+        for (std::size_t i = 0; i < file_.topics.size(); ++i)
+            checkTopic(i);
+        checkFeedbackPictures();
+
+        std::stable_sort(problems_.begin(), problems_.end(), [](const CheckProblem& a, const CheckProblem& b) {
+            if (a.line.has_value() != b.line.has_value())
+                return a.line.has_value();
+            return a.line.value_or(0) < b.line.value_or(0);
+        });
+        return std::move(problems_);
+    }
+
+private:
+    void add(CheckProblem::Kind kind, std::optional<std::size_t> line, std::optional<std::size_t> topic,
+             std::string message)
+    {
+        problems_.push_back({kind, line, topic, std::move(message)});
+    }
+
+    void reportNote(const ReadNote& note)
+    {
+        const auto topic = topicOfLine(file_, note.line);
+        switch (note.kind) {
+        case ReadNote::Kind::TextCut:
+            add(CheckProblem::Kind::TextCut, note.line, topic,
+                "текст длиннее " + std::to_string(kShortTextLength) + " символов обрезан, потеряна часть "
+                    + inGuillemets(note.text));
+            break;
+        case ReadNote::Kind::BlockClosedByEnd:
+            add(CheckProblem::Kind::BlockClosedByEnd, note.line, topic,
+                "последняя тема" + (topic ? " " + inGuillemets(file_.topics[*topic].name) : std::string())
+                    + " не закрыта строкой «#», её закрыл конец файла");
+            break;
+        case ReadNote::Kind::UndecodableByte:
+            add(CheckProblem::Kind::UndecodableByte, note.line, topic,
+                "в строке есть байт, которого нет в кодировке Windows-1251, он заменён знаком «\xEF\xBF\xBD»");
+            break;
+        }
+    }
+
+    void checkTopic(std::size_t index)
+    {
+        const tzadanie& topic = file_.topics[index];
+        const TopicLines& lines = file_.lines[index];
+
+        if (topic.items.size() < static_cast<std::size_t>(kAnswerCount))
+            add(CheckProblem::Kind::TooFewItems, lines.name, index,
+                "в теме " + inGuillemets(topic.name) + " вопросов: " + std::to_string(topic.items.size())
+                    + ", а нужно не меньше " + std::to_string(kAnswerCount) + ", тему нельзя начать");
+
+        const std::string picture = std::string(kTopicPicturePrefix) + topic.picture;
+        const PictureOutcome& outcome = pictures_.probe(picture);
+        if (!outcome.ok)
+            add(outcome.found ? CheckProblem::Kind::PictureInvalid : CheckProblem::Kind::PictureMissing, lines.picture,
+                index,
+                std::string(outcome.found ? "картинка темы не читается: " : "картинка темы не найдена: ")
+                    + PictureLocator::displayName(picture) + " (программа сообщит " + inGuillemets(outcome.error) + ")");
+
+        std::map<std::string, std::size_t> firstLineOfAnswer;
+        for (std::size_t i = 0; i < topic.items.size(); ++i) {
+            const tvopros& item = topic.items[i];
+            const std::size_t line = lines.items[i];
+            if (item.question.empty() && item.answer.empty()) {
+                add(CheckProblem::Kind::EmptyItem, line, index, "вопрос и ответ пустые: пустая строка внутри темы или строка из одного «-»");
+                continue;
+            }
+            if (item.question.empty())
+                add(CheckProblem::Kind::EmptyQuestion, line, index,
+                    "пустой вопрос: перед «-» нет текста или в строке нет «-»");
+            if (item.answer.empty()) {
+                add(CheckProblem::Kind::EmptyAnswer, line, index, "пустой ответ: после «-» нет текста");
+                continue;
+            }
+            const auto [earlier, isNew] = firstLineOfAnswer.emplace(item.answer, line);
+            if (!isNew)
+                add(CheckProblem::Kind::DuplicateAnswer, line, index,
+                    "ответ " + inGuillemets(item.answer) + " уже есть в строке " + std::to_string(earlier->second)
+                        + ": среди вариантов могут оказаться две одинаковые кнопки");
+        }
+    }
+
+    void checkFeedbackPictures()
+    {
+        for (const FeedbackPictureFile& picture : kFeedbackPictures) {
+            const PictureOutcome& outcome = pictures_.probe(std::string(picture.name));
+            if (outcome.ok)
+                continue;
+            add(outcome.found ? CheckProblem::Kind::FeedbackPictureInvalid : CheckProblem::Kind::FeedbackPictureMissing,
+                std::nullopt, std::nullopt,
+                std::string(picture.role) + (outcome.found ? " не читается: " : " не найдена: ")
+                    + PictureLocator::displayName(picture.name) + " (программа сообщит " + inGuillemets(outcome.error) + ")");
+        }
+    }
+
+    const TaskFile& file_;
+    PictureProbe pictures_;
+    std::vector<CheckProblem> problems_;
+};
+
+}  // namespace
+
+std::string_view kindName(CheckProblem::Kind kind)
+{
+    switch (kind) {
+    case CheckProblem::Kind::TextCut:
+        return "text_cut";
+    case CheckProblem::Kind::BlockClosedByEnd:
+        return "block_closed_by_end";
+    case CheckProblem::Kind::UndecodableByte:
+        return "undecodable_byte";
+    case CheckProblem::Kind::NoTopics:
+        return "no_topics";
+    case CheckProblem::Kind::TooFewItems:
+        return "too_few_items";
+    case CheckProblem::Kind::PictureMissing:
+        return "picture_missing";
+    case CheckProblem::Kind::PictureInvalid:
+        return "picture_invalid";
+    case CheckProblem::Kind::FeedbackPictureMissing:
+        return "feedback_picture_missing";
+    case CheckProblem::Kind::FeedbackPictureInvalid:
+        return "feedback_picture_invalid";
+    case CheckProblem::Kind::DuplicateAnswer:
+        return "duplicate_answer";
+    case CheckProblem::Kind::EmptyQuestion:
+        return "empty_question";
+    case CheckProblem::Kind::EmptyAnswer:
+        return "empty_answer";
+    case CheckProblem::Kind::EmptyItem:
+        return "empty_item";
+    }
+    return "unknown";
+}
+
+bool isError(CheckProblem::Kind kind)
+{
+    switch (kind) {
+    case CheckProblem::Kind::NoTopics:
+    case CheckProblem::Kind::TooFewItems:
+    case CheckProblem::Kind::PictureMissing:
+    case CheckProblem::Kind::PictureInvalid:
+    case CheckProblem::Kind::FeedbackPictureMissing:
+    case CheckProblem::Kind::FeedbackPictureInvalid:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::size_t TaskFileCheck::topicsWithoutErrors() const
+{
+    std::vector<bool> hasError(file.topics.size(), false);
+    for (const CheckProblem& problem : problems) {
+        if (!isError(problem.kind))
+            continue;
+        if (!problem.topic)
+            return 0;
+        hasError[*problem.topic] = true;
+    }
+    return static_cast<std::size_t>(std::count(hasError.begin(), hasError.end(), false));
+}
+
+int TaskFileCheck::exitStatus() const
+{
+    const bool anyError = std::any_of(problems.begin(), problems.end(),
+                                      [](const CheckProblem& problem) { return isError(problem.kind); });
+    return anyError ? 1 : 0;
+}
+
+TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder)
+{
+    TaskFileCheck check;
+    check.file = std::move(file);
+    check.problems = Checker(check.file, folder).run();
+    return check;
+}
+
+TaskFileCheck checkTaskFolder(const std::filesystem::path& folder)
+{
+    return checkTaskFile(readTaskFile((folder / kTaskFileName).string()), folder);
+}
+
+}  // namespace trainer

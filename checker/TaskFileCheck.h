@@ -1,0 +1,68 @@
+#pragma once
+
+#include "content/TaskFileReader.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trainer {
+
+// One thing an author should know about a task file.
+struct CheckProblem {
+    enum class Kind {
+        TextCut,                 // a question or answer was cut to 30 characters
+        BlockClosedByEnd,        // the last topic has no "#" line
+        UndecodableByte,         // a byte the code page lacks became U+FFFD
+        NoTopics,                // the file holds no topic at all
+        TooFewItems,             // a topic has fewer items than answers offered
+        PictureMissing,          // a topic's picture is not found
+        PictureInvalid,          // a topic's picture is found but cannot be shown
+        FeedbackPictureMissing,  // a picture of the quiz window is not found
+        FeedbackPictureInvalid,  // a picture of the quiz window cannot be shown
+        DuplicateAnswer,         // two items of a topic have the same answer
+        EmptyQuestion,           // an item with no question
+        EmptyAnswer,             // an item with no answer
+        EmptyItem,               // an empty line inside a topic
+    };
+
+    Kind kind;
+    std::optional<std::size_t> line;   // 1-based line in the task file, if the problem has one
+    std::optional<std::size_t> topic;  // 0-based index into the topics, if the problem belongs to one
+    std::string message;               // Russian, for the author
+};
+
+// The stable name of a kind for scripts, e.g. "too_few_items".
+std::string_view kindName(CheckProblem::Kind kind);
+
+// True for errors: problems for which the program refuses a topic or shows
+// the learner an error message. The others are allowed but worth a look.
+bool isError(CheckProblem::Kind kind);
+
+// The outcome of checking one task file.
+struct TaskFileCheck {
+    TaskFile file;                      // what the program itself reads
+    std::vector<CheckProblem> problems; // by line; problems without a line last
+
+    // Topics that have no error of their own, counted only when there is no
+    // error outside the topics (such as a missing quiz window picture).
+    std::size_t topicsWithoutErrors() const;
+
+    // The checker's exit status: 0 when there is no error, so every topic can
+    // be played without an error message; 1 when there is one.
+    int exitStatus() const;
+};
+
+// Checks a task file already read: what the reader mended, the topics'
+// items, and the topic and quiz window pictures, looked up from `folder`
+// the way the program looks them up.
+TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder);
+
+// Reads `folder`/1.txt with the program's reader and checks it. Throws
+// TaskFileError, with the program's text, when the file cannot be read.
+TaskFileCheck checkTaskFolder(const std::filesystem::path& folder);
+
+}  // namespace trainer

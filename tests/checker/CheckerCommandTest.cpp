@@ -1,0 +1,180 @@
+#include "checker/CheckerCommand.h"
+#include "content/TaskFileReader.h"
+#include "tests/checker/TaskFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace trainer {
+namespace {
+
+using testing::block;
+using testing::fiveItems;
+using testing::TaskFolder;
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun check(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runChecker(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct StatusCase {
+    const char* name;
+    std::string taskFile;  // empty: no 1.txt at all
+    int status;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExitStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatusTest, tellsWhetherEveryTopicCanBePlayed)
+{
+    const TaskFolder folder;
+    if (!GetParam().taskFile.empty())
+        folder.writeTaskFile(GetParam().taskFile);
+
+    const CommandRun text = check({folder.path().string()});
+    const CommandRun json = check({"--json", folder.path().string()});
+
+    EXPECT_EQ(text.status, GetParam().status) << text.out << text.err;
+    EXPECT_EQ(json.status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checker, ExitStatusTest,
+    ::testing::Values(StatusCase{"playable", block("T", "t.bmp", fiveItems()), kCheckPlayable},
+                      StatusCase{"onlyRemarks", block("T", "t.bmp", fiveItems() + "f-\n" + std::string(40, 'z') + "\n"),
+                                 kCheckPlayable},
+                      StatusCase{"aTopicStopped", block("T", "t.bmp", fiveItems()) + block("U", "t.bmp", "a-1\n"),
+                                 kCheckStopped},
+                      StatusCase{"missingTaskFile", "", kCheckUnreadable}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+
+TEST(CheckerCommand, unreadableTaskFileGivesTheProgramsTextOnStderr)
+{
+    const TaskFolder folder;
+    const CommandRun run = check({"--json", folder.path().string()});
+
+    EXPECT_EQ(run.status, kCheckUnreadable);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(run.err, std::string(kCheckerName) + ": " + (folder.path() / "1.txt").string() + ": File not found\n");
+}
+
+TEST(CheckerCommand, jsonTopicsAreWhatTheProgramReadsInUtf8)
+{
+    const TaskFolder folder;
+    // Windows-1251, CR LF, a cut, a line without a dash, a dash in the answer.
+    const std::string bytes = "\xC7\xE2\xE5\xF0\xE8\r\nt.bmp\r\n\xEA\xEE\xF2-\xEC\xFF\xF3\r\n"
+                              "\xEF\xE5\xF1-a-b\r\nnodash\r\n" + std::string(35, '\xE6') + "-1\r\nd-4\r\n#\r\n"
+                              + block("B", "t.bmp", fiveItems());
+    folder.writeTaskFile(bytes);
+
+    const CommandRun run = check({"--json", folder.path().string()});
+    const nlohmann::json document = nlohmann::json::parse(run.out);
+    const TaskFile expected = parseTaskFile(bytes);
+
+    EXPECT_EQ(document["encoding"], "windows-1251");
+    ASSERT_EQ(document["topics"].size(), expected.topics.size());
+    for (std::size_t t = 0; t < expected.topics.size(); ++t) {
+        const nlohmann::json& topic = document["topics"][t];
+        EXPECT_EQ(topic["name"], expected.topics[t].name);
+        EXPECT_EQ(topic["picture"], expected.topics[t].picture);
+        ASSERT_EQ(topic["items"].size(), expected.topics[t].items.size());
+        for (std::size_t i = 0; i < expected.topics[t].items.size(); ++i) {
+            EXPECT_EQ(topic["items"][i]["question"], expected.topics[t].items[i].question);
+            EXPECT_EQ(topic["items"][i]["answer"], expected.topics[t].items[i].answer);
+        }
+    }
+    EXPECT_EQ(document["topics"][0]["name"], "Звери");
+    EXPECT_EQ(document["topics"][0]["items"][0]["answer"], "мяу");
+}
+
+TEST(CheckerCommand, jsonProblemsCarryLineTopicKindAndMessage)
+{
+    const TaskFolder folder;
+    folder.writeTaskFile(block("Тема", "t.bmp", "a-1\n"));
+    folder.remove("basa/x.bmp");
+
+    const CommandRun run = check({"--json", folder.path().string()});
+    const nlohmann::json document = nlohmann::json::parse(run.out);
+
+    EXPECT_EQ(document["encoding"], "utf-8");
+    const nlohmann::json& problems = document["problems"];
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0]["line"], 1);
+    EXPECT_EQ(problems[0]["topic"], 0);
+    EXPECT_EQ(problems[0]["kind"], "too_few_items");
+    EXPECT_EQ(problems[0]["severity"], "error");
+    EXPECT_NE(problems[0]["message"].get<std::string>().find("«Тема»"), std::string::npos);
+    EXPECT_TRUE(problems[1]["line"].is_null());
+    EXPECT_TRUE(problems[1]["topic"].is_null());
+    EXPECT_EQ(problems[1]["kind"], "feedback_picture_missing");
+}
+
+TEST(CheckerCommand, textListsEncodingThenOneProblemPerLineThenSummary)
+{
+    const TaskFolder folder;
+    folder.writeTaskFile(block("Звери", "t.bmp", fiveItems() + "f-\n") + block("B", "t.bmp", "a-1\n"));
+
+    const CommandRun run = check({folder.path().string()});
+    const std::vector<std::string> lines = linesOf(run.out);
+
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[0], "Файл: " + (folder.path() / "1.txt").string());
+    EXPECT_EQ(lines[1], "Кодировка: UTF-8");
+    EXPECT_EQ(lines[2], "строка 8: замечание: пустой ответ: после «-» нет текста");
+    EXPECT_EQ(lines[3].rfind("строка 10: ошибка: в теме «B» вопросов: 1", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4], "Итого: тем: 2, без ошибок: 1, ошибок: 1, замечаний: 1.");
+}
+
+TEST(CheckerCommand, helpAndVersionGoToStdout)
+{
+    const CommandRun help = check({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Использование: quiz-trainer-check [--json] [ПАПКА]\n", 0), 0u);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+
+    const CommandRun version = check({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("quiz-trainer-check ") + PROJECT_VERSION_TEXT + "\n");
+}
+
+TEST(CheckerCommand, wrongCommandLinesGiveUsageOnStderrAndStatusTwo)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--frob"}, std::vector<std::string>{"-x", "."}, std::vector<std::string>{"a", "b"}}) {
+        const CommandRun run = check(arguments);
+        EXPECT_EQ(run.status, kCheckUnreadable) << arguments[0];
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find("Использование: quiz-trainer-check"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace trainer
