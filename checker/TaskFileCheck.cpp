@@ -136,19 +136,16 @@ private:
                     + ", а нужно не меньше " + std::to_string(kAnswerCount) + ", тему нельзя начать");
 
         const std::string picture = std::string(kTopicPicturePrefix) + topic.picture;
-        const PictureOutcome& outcome = pictures_.probe(picture);
-        if (!outcome.ok)
-            add(outcome.found ? CheckProblem::Kind::PictureInvalid : CheckProblem::Kind::PictureMissing, lines.picture,
-                index,
-                std::string(outcome.found ? "картинка темы не читается: " : "картинка темы не найдена: ")
-                    + PictureLocator::displayName(picture) + " (программа сообщит " + inGuillemets(outcome.error) + ")");
+        if (const PictureOutcome& outcome = pictures_.probe(picture); !outcome.ok)
+            reportTopicPicture(index, picture, outcome);
 
         std::map<std::string, std::size_t> firstLineOfAnswer;
         for (std::size_t i = 0; i < topic.items.size(); ++i) {
             const tvopros& item = topic.items[i];
             const std::size_t line = lines.items[i];
             if (item.question.empty() && item.answer.empty()) {
-                add(CheckProblem::Kind::EmptyItem, line, index, "вопрос и ответ пустые: пустая строка внутри темы или строка из одного «-»");
+                add(CheckProblem::Kind::EmptyItem, line, index,
+                    "вопрос и ответ пустые: пустая строка внутри темы или строка из одного «-»");
                 continue;
             }
             if (item.question.empty())
@@ -164,6 +161,22 @@ private:
                     "ответ " + inGuillemets(item.answer) + " уже есть в строке " + std::to_string(earlier->second)
                         + ": среди вариантов могут оказаться две одинаковые кнопки");
         }
+    }
+
+    void reportTopicPicture(std::size_t index, const std::string& picture, const PictureOutcome& outcome)
+    {
+        const tzadanie& topic = file_.topics[index];
+        const std::size_t line = file_.lines[index].picture;
+        const std::string programSays = " (программа сообщит " + inGuillemets(outcome.error) + ")";
+        if (topic.picture.empty())
+            add(CheckProblem::Kind::PictureMissing, line, index,
+                "у темы " + inGuillemets(topic.name) + " не указана картинка: строка картинки пустая" + programSays);
+        else if (outcome.found)
+            add(CheckProblem::Kind::PictureInvalid, line, index,
+                "картинка темы не читается: " + PictureLocator::displayName(picture) + programSays);
+        else
+            add(CheckProblem::Kind::PictureMissing, line, index,
+                "картинка темы не найдена: " + PictureLocator::displayName(picture) + programSays);
     }
 
     void checkFeedbackPictures()

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"topicWithoutItems", block("T", "t.bmp", ""), noChange, Kind::TooFewItems, 1, 0, "вопросов: 0", 1},
         ProblemCase{"topicPictureMissing", block("T", "nope.bmp", fiveItems()), noChange, Kind::PictureMissing, 2, 0,
                     "«Cannot open file basa/nope.bmp»", 1},
+        ProblemCase{"emptyPictureLine", block("T", "", fiveItems()), noChange, Kind::PictureMissing, 2, 0,
+                    "не указана картинка", 1},
         ProblemCase{"topicPictureNotAPicture", block("T", "t.bmp", fiveItems()),
                     [](const TaskFolder& f) { f.write("basa/t.bmp", "not a picture"); }, Kind::PictureInvalid, 2, 0,
                     "«Bitmap image is not valid»", 1},
