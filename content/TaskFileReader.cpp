@@ -125,9 +125,10 @@ TaskFile parseTaskFile(std::string_view bytes)
     while (next < contentEnd) {
         tzadanie topic;
         TopicLines where;
-        // A read past the last line yields an empty line.
+        // A read past the last line yields an empty line, placed on the
+        // last line.
         const auto readLine = [&](std::size_t& lineNo) -> std::string {
-            lineNo = next + 1;
+            lineNo = std::min(next + 1, lines.size());
             if (next >= lines.size())
                 return {};
             std::string line = decode(lines[next], lineNo);

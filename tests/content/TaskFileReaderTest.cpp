@@ -148,6 +148,7 @@ TEST(TaskFileReader, blockCutShortAfterItsNameKeepsTheName)
     EXPECT_EQ(file.topics[0].name, "Only a name");
     EXPECT_EQ(file.topics[0].picture, "");
     EXPECT_TRUE(file.topics[0].items.empty());
+    EXPECT_EQ(file.lines[0].picture, 1u);  // the missing line counts as the last one
 }
 
 TEST(TaskFileReader, emptyFileGivesNoTopics)
