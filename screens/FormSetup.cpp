@@ -1,10 +1,17 @@
 #include "screens/FormSetup.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QSize>
+#include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,6 +24,27 @@ void markSansSerif(QWidget& widget)
     QFont font = widget.font();
     font.setStyleHint(QFont::SansSerif);
     widget.setFont(font);
+}
+
+// `text` broken into lines no wider than `width` in `font`: at spaces where
+// possible, inside a word where it is longer than a line.
+QString wrapToWidth(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (part.endsWith(u' '))
+            part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
 }
 
 }  // namespace
@@ -33,6 +61,46 @@ void useFallbackFonts(QWidget& form)
 void fitWidthToText(QLabel& label)
 {
     label.resize(std::max(label.width(), label.sizeHint().width()), label.height());
+}
+
+void setFittingText(QPushButton& button, const QString& text, const QFont& designed)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QSize frame = button.style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), &button);
+    const QSize room = button.size() - frame;
+
+    QFont font = designed;
+    QString shown;
+    for (;;) {
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(text) <= room.width()) {
+            shown = text;
+            break;
+        }
+        shown = wrapToWidth(text, font, room.width());
+        if (metrics.size(0, shown).height() <= room.height() || font.pointSize() <= kSmallestFittingPoints)
+            break;
+        font.setPointSize(font.pointSize() - 1);
+    }
+    button.setFont(font);
+    button.setText(shown.replace(u'&', QStringLiteral("&&")));
+    button.setAccessibleName(text);
+}
+
+void setWrappingText(QLabel& label, const QString& text, int maxWidth)
+{
+    label.setWordWrap(false);
+    label.setText(wrapToWidth(text, label.font(), maxWidth));
+    label.setAccessibleName(text);
+    label.adjustSize();
+}
+
+void fixClientSize(QWidget& form, QSize size)
+{
+    form.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    form.setFixedSize(size);
 }
 
 void centreOnScreen(QWidget& form)

@@ -1,6 +1,10 @@
 #pragma once
 
+class QFont;
 class QLabel;
+class QPushButton;
+class QString;
+class QSize;
 class QWidget;
 
 namespace trainer {
@@ -14,6 +18,21 @@ void useFallbackFonts(QWidget& form);
 // Widens `label` when its text, in the font actually used, needs more room
 // than its designed width. Its place and height stay.
 void fitWidthToText(QLabel& label);
+
+// Shows `text` as it is ("&" marks no shortcut) on `button` in `designed`.
+// Text too wide for the button is broken into lines, and shown in a
+// smaller size of the font as far as the lines need, but never below
+// kSmallestFittingPoints. The button's accessible name is `text`.
+inline constexpr int kSmallestFittingPoints = 6;
+void setFittingText(QPushButton& button, const QString& text, const QFont& designed);
+
+// Shows `text` in `label`, sized to the text, broken into lines no wider
+// than `maxWidth`. The label's accessible name is `text`.
+void setWrappingText(QLabel& label, const QString& text, int maxWidth);
+
+// Gives the window `form` a client area of `size` that the user cannot
+// resize or maximise.
+void fixClientSize(QWidget& form, QSize size);
 
 // Places the window `form` in the middle of its screen's available area.
 void centreOnScreen(QWidget& form);

@@ -53,7 +53,7 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     ui->setupUi(this);
     useFallbackFonts(*this);
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);
-    setFixedSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth));
+    fixClientSize(*this, QSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth)));
     centreOnScreen(*this);
 
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
@@ -104,9 +104,10 @@ void TForm1::layOutTopics()
         image->show();
         topicImages_.push_back(image);
 
-        auto* button = new QPushButton(name, ui->Panel1);
+        auto* button = new QPushButton(ui->Panel1);
         button->setObjectName(QStringLiteral("topicButton%1").arg(i));
         button->setGeometry(half + kMiddleMargin, top + kButtonDrop, kButtonWidth, kButtonHeight);
+        setFittingText(*button, name, button->font());
         button->show();
         connect(button, &QPushButton::clicked, this, [this, i] { Click(static_cast<std::size_t>(i)); });
         topicButtons_.push_back(button);

@@ -16,6 +16,8 @@ namespace {
 constexpr int kAnswerWidth = 200;
 constexpr int kAnswerHeight = 50;
 constexpr int kAnswerFontPoints = 10;
+// Space kept free right of the question text.
+constexpr int kTextMargin = 8;
 
 // The file of each feedback picture, relative to the working folder.
 const char* pictureFile(FeedbackPicture picture)
@@ -61,8 +63,7 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
       shownPictureSerial_(engine.view().pictureSerial)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kClientWidth, kClientHeight);
+    fixClientSize(*this, QSize(kClientWidth, kClientHeight));
 
     QPalette continuePalette = ui->Button1->palette();
     continuePalette.setColor(QPalette::ButtonText, continuePalette.color(QPalette::Shadow));
@@ -71,6 +72,7 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
 
     CreatCn();
     useFallbackFonts(*this);
+    answerFont_ = answerButtons_.front()->font();
     ui->Label1->adjustSize();
     ui->Label2->adjustSize();
     fitWidthToText(*ui->Label3);
@@ -170,8 +172,7 @@ void TForm2::showView()
     ui->Label2->setText(qText(view.heading));
     ui->Label2->adjustSize();
     ui->Label2->setVisible(view.headingVisible);
-    ui->Label1->setText(qText(view.questionText));
-    ui->Label1->adjustSize();
+    setWrappingText(*ui->Label1, qText(view.questionText), ui->Panel1->width() - ui->Label1->x() - kTextMargin);
     ui->Label1->setVisible(view.questionVisible);
 
     ui->Panel6->setText(qText(view.errorDisplay));
@@ -180,7 +181,7 @@ void TForm2::showView()
     ui->Panel5->setText(qText(view.runningDisplay));
 
     for (std::size_t i = 0; i < answerButtons_.size(); ++i) {
-        answerButtons_[i]->setText(qText(view.answers[i].text));
+        setFittingText(*answerButtons_[i], qText(view.answers[i].text), answerFont_);
         answerButtons_[i]->setVisible(view.answers[i].visible);
     }
     ui->Panel2->setEnabled(view.answersEnabled);

@@ -5,6 +5,7 @@
 #include "screens/ErrorReporter.h"
 #include "screens/PictureLoader.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -73,6 +74,7 @@ private:
     ErrorReporter& reporter_;
     const PictureLoader& pictures_;
     std::array<QPushButton*, kAnswerCount> answerButtons_{};
+    QFont answerFont_;
     unsigned shownPictureSerial_ = 0;
 };
 

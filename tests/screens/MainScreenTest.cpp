@@ -2,6 +2,7 @@
 #include "TrainerWindows.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -49,6 +50,7 @@ private slots:
     void settingsReplaceTopicsUntilAccepted_data();
     void settingsReplaceTopicsUntilAccepted();
     void startUpResetsResultsAndMode();
+    void longTopicNamesFitTheirButtons();
 };
 
 void MainScreenTest::topicRowsFollowTheLayout_data()
@@ -238,6 +240,27 @@ void MainScreenTest::startUpResetsResultsAndMode()
     QCOMPARE(state.resultCount, std::size_t(0));
     QCOMPARE(state.topics.size(), std::size_t(1));
     QCOMPARE(state.topics.front().name, std::string("Тема 1"));
+}
+
+void MainScreenTest::longTopicNamesFitTheirButtons()
+{
+    const QString longName = QStringLiteral("Очень длинное название темы, которое никак не помещается в одну строку кнопки & даже в две");
+    QuizFolder folder;
+    folder.writeQuiz({{longName, QStringLiteral("a.bmp")}, {QStringLiteral("Короткая"), QStringLiteral("b.bmp")}});
+    TrainerWindows windows;
+
+    const QPushButton* wrapped = windows.form1.topicButtons()[0];
+    const QPushButton* plain = windows.form1.topicButtons()[1];
+    QCOMPARE(wrapped->accessibleName(), longName);
+    QCOMPARE(plain->text(), QStringLiteral("Короткая"));
+    QCOMPARE(plain->font().pointSize(), 8);
+    const QFontMetrics metrics(wrapped->font());
+    const QString shown = QString(wrapped->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    QCOMPARE(QString(shown).replace(u'\n', u' '), longName);
+    QVERIFY(shown.contains(u'\n'));
+    for (const QString& line : shown.split(u'\n'))
+        QVERIFY2(metrics.horizontalAdvance(line) < wrapped->width(), "topic name runs off its button");
+    QVERIFY2(metrics.size(0, shown).height() < wrapped->height(), "topic name runs off its button");
 }
 
 QTEST_MAIN(MainScreenTest)

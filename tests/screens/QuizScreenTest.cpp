@@ -61,6 +61,7 @@ private slots:
     void missingFeedbackPicturesAreReportedAndTheAttemptGoesOn();
     void numberKeysPressVisibleAnswersAndEnterContinues();
     void errorDisplayStartsAtZeroEveryAttemptWhileTheRunningTotalStays();
+    void longQuestionsAndAnswersStayReadable();
 
 private:
     // Opens the quiz window on kTopic, in control mode when `control`.
@@ -312,6 +313,46 @@ void QuizScreenTest::errorDisplayStartsAtZeroEveryAttemptWhileTheRunningTotalSta
     QTest::mouseClick(windows_->wrongAnswer(), Qt::LeftButton);
     QCOMPARE(text(quiz, "Panel6"), QStringLiteral("1"));
     QCOMPARE(text(quiz, "Panel5"), QStringLiteral("2"));
+}
+
+void QuizScreenTest::longQuestionsAndAnswersStayReadable()
+{
+    // Thirty wide letters, the longest text an item keeps, as one word and
+    // as words.
+    QString items;
+    for (const QChar letter : QStringLiteral("ЖШЩ"))
+        items += QString(30, letter) + u'-' + QString(30, letter) + u'\n';
+    for (const QString& words : {QStringLiteral("ЖЖЖЖЖ ШШШШШ ЩЩЩЩЩ ЮЮЮЮЮ ММММММ"), QStringLiteral("ММММММ ЖЖЖЖЖ ШШШШШ ЩЩЩЩЩ ЮЮЮЮЮ")})
+        items += words + u'-' + words + u'\n';
+    folder_->writeTaskFile((kTopic + QStringLiteral("\nc.bmp\n") + items + QStringLiteral("#\n")).toUtf8());
+    startAttempt();
+    const TForm2& quiz = windows_->form2;
+    const auto fitsIn = [](const QWidget& control, const QString& shown, QSize room) {
+        const QFontMetrics metrics(control.font());
+        for (const QString& line : shown.split(u'\n')) {
+            if (metrics.horizontalAdvance(line) > room.width())
+                return false;
+        }
+        return metrics.size(0, shown).height() <= room.height();
+    };
+
+    for (const QPushButton* button : quiz.answerButtons()) {
+        QCOMPARE(button->accessibleName().size(), 30);
+        QCOMPARE(QString(button->text()).remove(u'\n').remove(u' '), QString(button->accessibleName()).remove(u' '));
+        QVERIFY2(fitsIn(*button, button->text(), button->size()), "answer cut off");
+    }
+    const auto* label = TrainerWindows::control<QLabel>(quiz, "Label1");
+    const QString question = label->accessibleName();
+    QPushButton* right = nullptr;
+    for (QPushButton* button : quiz.answerButtons()) {
+        if (button->accessibleName() == question)
+            right = button;
+    }
+    QVERIFY(right);
+    QTest::mouseClick(right, Qt::LeftButton);
+    QCOMPARE(label->accessibleName(), question + u'-' + question);
+    const int room = TrainerWindows::control(quiz, "Panel1")->width() - label->x();
+    QVERIFY2(fitsIn(*label, label->text(), QSize(room, label->height())), "question cut off");
 }
 
 QTEST_MAIN(QuizScreenTest)

@@ -30,11 +30,11 @@ void TrainerWindows::clickTopic(const QString& name)
 
 QPushButton* TrainerWindows::rightAnswer() const
 {
-    QString question = control<QLabel>(form2, "Label1")->text();
+    QString question = control<QLabel>(form2, "Label1")->accessibleName();
     question = question.section(u'-', 0, 0);
     const QString answer = QString(question).replace(QStringLiteral("Вопрос"), QStringLiteral("Ответ"));
     for (QPushButton* button : form2.answerButtons()) {
-        if (button->isVisible() && button->text() == answer)
+        if (button->isVisible() && button->accessibleName() == answer)
             return button;
     }
     return nullptr;
