@@ -4,6 +4,7 @@
 #include "quiz/Zadanie.h"
 #include "screens/PictureError.h"
 #include "screens/PictureLoader.h"
+#include "screens/PictureNames.h"
 
 #include <algorithm>
 #include <map>
@@ -13,19 +14,21 @@
 namespace trainer {
 namespace {
 
-// Folder prefix the main window puts before a topic's picture line.
-constexpr std::string_view kTopicPicturePrefix = "basa\\";
-
-// The quiz window's pictures, named as the quiz window names them.
-struct FeedbackPictureFile {
-    std::string_view name;
-    std::string_view role;  // what the picture is for, in the author's words
-};
-constexpr FeedbackPictureFile kFeedbackPictures[] = {
-    {"basa/уд.bmp", "начальная картинка окна вопросов"},
-    {"basa\\x.bmp", "картинка верного ответа"},
-    {"basa\\p.bmp", "картинка неверного ответа"},
-};
+// What each feedback picture is for, in the author's words.
+const char* pictureRole(FeedbackPicture picture)
+{
+    switch (picture) {
+    case FeedbackPicture::Start:
+        return "начальная картинка окна вопросов";
+    case FeedbackPicture::Right:
+        return "картинка верного ответа";
+    case FeedbackPicture::Wrong:
+        return "картинка неверного ответа";
+    case FeedbackPicture::None:
+        break;
+    }
+    return "";
+}
 
 std::string inGuillemets(std::string_view text)
 {
@@ -135,7 +138,7 @@ private:
                 "в теме " + inGuillemets(topic.name) + " вопросов: " + std::to_string(topic.items.size())
                     + ", а нужно не меньше " + std::to_string(kAnswerCount) + ", тему нельзя начать");
 
-        const std::string picture = std::string(kTopicPicturePrefix) + topic.picture;
+        const std::string picture = topicPictureName(topic);
         if (const PictureOutcome& outcome = pictures_.probe(picture); !outcome.ok)
             reportTopicPicture(index, picture, outcome);
 
@@ -181,14 +184,15 @@ private:
 
     void checkFeedbackPictures()
     {
-        for (const FeedbackPictureFile& picture : kFeedbackPictures) {
-            const PictureOutcome& outcome = pictures_.probe(std::string(picture.name));
+        for (const FeedbackPicture picture : kFeedbackPictures) {
+            const std::string name = feedbackPictureName(picture);
+            const PictureOutcome& outcome = pictures_.probe(name);
             if (outcome.ok)
                 continue;
             add(outcome.found ? CheckProblem::Kind::FeedbackPictureInvalid : CheckProblem::Kind::FeedbackPictureMissing,
                 std::nullopt, std::nullopt,
-                std::string(picture.role) + (outcome.found ? " не читается: " : " не найдена: ")
-                    + PictureLocator::displayName(picture.name) + " (программа сообщит " + inGuillemets(outcome.error) + ")");
+                std::string(pictureRole(picture)) + (outcome.found ? " не читается: " : " не найдена: ")
+                    + PictureLocator::displayName(name) + " (программа сообщит " + inGuillemets(outcome.error) + ")");
         }
     }
 

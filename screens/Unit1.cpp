@@ -2,6 +2,7 @@
 
 #include "content/TaskFileReader.h"
 #include "screens/FormSetup.h"
+#include "screens/PictureNames.h"
 #include "ui_Unit1.h"
 
 #include <QLabel>
@@ -120,7 +121,7 @@ void TForm1::layOutTopics()
 
 QImage TForm1::loadTopicPicture(const tzadanie& topic) const
 {
-    return withTransparentBackground(pictures_.load("basa\\" + topic.picture));
+    return withTransparentBackground(pictures_.load(topicPictureName(topic)));
 }
 
 void TForm1::Click(std::size_t tag)

@@ -1,6 +1,7 @@
 #include "screens/Unit2.h"
 
 #include "screens/FormSetup.h"
+#include "screens/PictureNames.h"
 #include "ui_Unit2.h"
 
 #include <QCloseEvent>
@@ -18,22 +19,6 @@ constexpr int kAnswerHeight = 50;
 constexpr int kAnswerFontPoints = 10;
 // Space kept free right of the question text.
 constexpr int kTextMargin = 8;
-
-// The file of each feedback picture, relative to the working folder.
-const char* pictureFile(FeedbackPicture picture)
-{
-    switch (picture) {
-    case FeedbackPicture::Start:
-        return "basa/уд.bmp";
-    case FeedbackPicture::Right:
-        return "basa\\x.bmp";
-    case FeedbackPicture::Wrong:
-        return "basa\\p.bmp";
-    case FeedbackPicture::None:
-        break;
-    }
-    return nullptr;
-}
 
 // What the feedback picture tells, for screen readers.
 QString pictureMeaning(FeedbackPicture picture)
@@ -200,7 +185,7 @@ void TForm2::showPicture(FeedbackPicture picture)
     // showing the previous answer's picture.
     ui->Image1->clear();
     ui->Image1->setAccessibleName(pictureMeaning(picture));
-    const char* file = pictureFile(picture);
+    const char* file = feedbackPictureName(picture);
     if (!file)
         return;
     runReported(reporter_, [&] { ui->Image1->setPixmap(QPixmap::fromImage(pictures_.load(file))); });
