@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PrintingReporter.h"
+
+#include "content/SharedState.h"
+#include "quiz/AttemptEngine.h"
+#include "quiz/ClockSeededRandom.h"
+#include "screens/PictureLoader.h"
+#include "screens/Unit1.h"
+#include "screens/Unit2.h"
+#include "screens/Unit3.h"
+
+#include <QImage>
+
+#include <cstdint>
+
+class QPushButton;
+
+namespace trainer {
+
+// The program's three windows, made and wired as the program makes them,
+// on the quiz in the working folder, with answers drawn from a generator
+// seeded with `seed`. The steps below play the first topic by clicking the
+// windows' buttons and return a picture of the window that is then on
+// screen. They are meant to run once each, in this order. A step throws
+// std::runtime_error when the windows do not end up as it expects.
+class WindowTour {
+public:
+    explicit WindowTour(std::uint64_t seed);
+
+    // The main window with its topics.
+    QImage mainWindow();
+    // The quiz window after the first topic's first question was answered
+    // wrong once and then right.
+    QImage quizAfterWrongThenRightAnswer();
+    // The results window after the rest of the attempt was answered right.
+    QImage resultsAfterFinishedAttempt();
+
+    // How many errors the windows reported; each went to standard error.
+    int reportCount() const { return reporter_.reportCount(); }
+
+private:
+    QPushButton* rightAnswer() const;
+    QPushButton* wrongAnswer() const;
+
+    SharedState state_;
+    ClockSeededRandom random_;
+    AttemptEngine engine_;
+    PrintingReporter reporter_;
+    PictureLoader pictures_;
+    TForm1 form1_;
+    TForm2 form2_;
+    TForm3 form3_;
+};
+
+}  // namespace trainer
