@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# End-to-end smoke test of the built program in a real X display.
+#
+#   smoke.sh PROGRAM QUIZ_FOLDER ARTIFACT_FOLDER
+#
+# Starts a virtual X server (xvfb-run) with the openbox window manager and
+# runs PROGRAM in a temporary copy of QUIZ_FOLDER. Then: the window "Form1"
+# appears; a click on the first topic button opens the window named after
+# the first topic; closing that window brings "Form1" back; closing "Form1"
+# ends the program with status 0.
+#
+# Windows are closed as a user closes them, with Alt+F4 through the window
+# manager, which asks the program to close the window (WM_DELETE_WINDOW), so
+# the program's close handlers run. `xdotool windowclose` would destroy the
+# window behind the program's back instead, and without a window manager
+# nothing answers Alt+F4.
+#
+# Every wait is bounded. On failure it prints the windows it saw and the
+# program's output, and saves a picture of the screen to
+# ARTIFACT_FOLDER/smoke-failure.png. Needs xvfb-run, xauth, xdotool, openbox,
+# xprop and iconv; ImageMagick's import for the failure picture.
+set -euo pipefail
+
+readonly kWaitSeconds=20
+readonly kDisplaySize=1280x1024x24
+
+if [ $# -ne 3 ] && [ "${1:-}" != --inside ]; then
+  echo "usage: smoke.sh PROGRAM QUIZ_FOLDER ARTIFACT_FOLDER" >&2
+  exit 2
+fi
+if [ "$1" != --inside ]; then
+  exec xvfb-run -a -s "-screen 0 $kDisplaySize" "$0" --inside "$@"
+fi
+shift
+
+program="$(realpath "$1")"
+quiz="$(realpath "$2")"
+artifacts="$3"
+mkdir -p "$artifacts"
+artifacts="$(realpath "$artifacts")"
+
+work="$(mktemp -d)"
+log="$work/program.log"
+wm_pid=""
+program_pid=""
+
+cleanup() {
+  set +e
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+step() { echo "smoke: $*"; }
+
+# Prints what is on the screen and what the program wrote, saves a picture
+# of the screen, and ends the test.
+fail() {
+  echo "smoke: FAILED: $*" >&2
+  echo "smoke: visible windows:" >&2
+  local window
+  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    echo "  $window \"$(xdotool getwindowname "$window" 2>/dev/null)\"" \
+      "$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')" >&2
+  done
+  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+    echo "smoke: the program is no longer running" >&2
+  fi
+  if [ -n "$wm_pid" ] && ! kill -0 "$wm_pid" 2>/dev/null; then
+    echo "smoke: the window manager is no longer running" >&2
+  fi
+  if [ -s "$work/openbox.log" ]; then
+    echo "smoke: window manager output:" >&2
+    sed 's/^/  /' "$work/openbox.log" >&2
+  fi
+  if [ -s "$work/xdotool.log" ]; then
+    echo "smoke: xdotool failed while it looked for windows:" >&2
+    sed 's/^/  /' "$work/xdotool.log" >&2
+  fi
+  echo "smoke: program output:" >&2
+  sed 's/^/  /' "$log" >&2 2>/dev/null || true
+  if command -v import >/dev/null; then
+    import -window root "$artifacts/smoke-failure.png" 2>/dev/null &&
+      echo "smoke: screen saved to $artifacts/smoke-failure.png" >&2
+  fi
+  exit 1
+}
+
+# A regular expression that matches exactly `text`.
+exact_name() {
+  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')"
+}
+
+# Prints the ids of the visible windows named exactly $1. Returns 1 when
+# there is none, and 2 when xdotool failed, as it does when a window
+# vanishes while it looks at it.
+find_windows() {
+  local found status=0
+  found="$(timeout 5 xdotool search --onlyvisible --name "$(exact_name "$1")" 2>"$work/xdotool.err")" ||
+    status=$?
+  if [ "$status" -ne 0 ]; then
+    if [ "$status" -eq 124 ] || [ -s "$work/xdotool.err" ]; then
+      { echo "looking for \"$1\" (status $status):"; cat "$work/xdotool.err"; } >>"$work/xdotool.log"
+      return 2
+    fi
+    return 1
+  fi
+  printf '%s\n' "$found"
+}
+
+# Prints the id of a visible window named exactly $1, waiting for it.
+wait_for_window() {
+  local found deadline=$((SECONDS + kWaitSeconds))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    if found="$(find_windows "$1")"; then
+      printf '%s\n' "$found" | head -n 1
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window \"$1\" appeared within $kWaitSeconds s"
+}
+
+wait_until_gone() {
+  local status deadline=$((SECONDS + kWaitSeconds))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    status=0
+    find_windows "$1" >/dev/null || status=$?
+    [ "$status" -eq 1 ] && return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" is still visible after $kWaitSeconds s"
+}
+
+# Closes window $1 with Alt+F4, as the user would.
+close_window() {
+  timeout "$kWaitSeconds" xdotool windowactivate --sync "$1" ||
+    fail "cannot activate the window $1"
+  xdotool key --clearmodifiers alt+F4
+}
+
+# The task file's first line, the first topic's name, in UTF-8. The file is
+# read as the program reads it: UTF-8 when it is valid UTF-8, otherwise
+# Windows-1251.
+first_topic() {
+  local line
+  line="$(head -n 1 "$1" | tr -d '\r')"
+  if printf '%s' "$line" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; then
+    printf '%s' "${line#$'\xef\xbb\xbf'}"
+  else
+    printf '%s' "$line" | iconv -f CP1251 -t UTF-8
+  fi
+}
+
+# Where the main window draws its first topic button, relative to the top
+# left corner of its client area below the menu: pictures and buttons are
+# spread evenly over the topic panel, or 13 pixels apart once more than
+# four topics make the panel scroll.
+readonly kPanelHeight=654
+readonly kRowHeight=115
+readonly kButtonLeft=453
+readonly kButtonDrop=30
+readonly kButtonWidth=200
+readonly kButtonHeight=50
+readonly kClientWidth=886
+readonly kClientHeight=634
+
+first_button_centre() {
+  local topics="$1" gap=13
+  if [ "$topics" -le 4 ]; then
+    gap=$(((kPanelHeight - (topics + 1) * kRowHeight) / (topics + 2)))
+  fi
+  echo "$((kButtonLeft + kButtonWidth / 2)) $((gap + kButtonDrop + kButtonHeight / 2))"
+}
+
+cp -R "$quiz/." "$work/quiz"
+topic="$(first_topic "$work/quiz/1.txt")"
+topic_count="$(tr -d '\r' <"$work/quiz/1.txt" | grep -c '^#$' || true)"
+[ -n "$topic" ] && [ "$topic_count" -gt 0 ] || fail "no topic found in $quiz/1.txt"
+
+step "starting the window manager on display $DISPLAY"
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+deadline=$((SECONDS + kWaitSeconds))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  [ "$SECONDS" -le "$deadline" ] || fail "the window manager did not start within $kWaitSeconds s"
+  sleep 0.1
+done
+
+# A program built with AddressSanitizer also reports leaks of the libraries
+# that only a real display loads; those are not the program's.
+suppressions="$work/lsan.supp"
+here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
+cat "$here/../lsan.supp" "$here/x11-lsan.supp" >"$suppressions" 2>/dev/null || true
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
+
+step "starting $program in a copy of $quiz"
+(cd "$work/quiz" && exec env -u QT_QPA_PLATFORM "$program") >"$log" 2>&1 &
+program_pid=$!
+
+main_window="$(wait_for_window Form1)"
+eval "$(xdotool getwindowgeometry --shell "$main_window")"
+[ "$WIDTH" -eq "$kClientWidth" ] && [ "$HEIGHT" -gt "$kClientHeight" ] ||
+  fail "the main window is ${WIDTH}x$HEIGHT, not $kClientWidth wide with a menu above $kClientHeight rows"
+menu_height=$((HEIGHT - kClientHeight))
+read -r x y <<<"$(first_button_centre "$topic_count")"
+
+step "clicking the first topic button, at $x,$((menu_height + y)) in \"Form1\""
+xdotool mousemove --window "$main_window" "$x" "$((menu_height + y))" click 1
+quiz_window="$(wait_for_window "$topic")"
+wait_until_gone Form1
+
+step "closing \"$topic\""
+close_window "$quiz_window"
+wait_for_window Form1 >/dev/null
+wait_until_gone "$topic"
+
+step "closing \"Form1\""
+close_window "$main_window"
+deadline=$((SECONDS + kWaitSeconds))
+while kill -0 "$program_pid" 2>/dev/null; do
+  [ "$SECONDS" -le "$deadline" ] || fail "the program still runs $kWaitSeconds s after \"Form1\" was closed"
+  sleep 0.1
+done
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+step "passed"
