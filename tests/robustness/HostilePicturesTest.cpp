@@ -111,7 +111,9 @@ const std::vector<HostilePicture>& hostileFiles()
          Verdict::NotValid, 32 * kMegabyte},
         // Beyond what the image library allocates at all.
         {"BMP header claiming 60000 x 60000 pixels",
-         [](const QString& path) { writeFile(path, bitmap(60000, 60000, 24, kUncompressed, QByteArray(1024, '\x5A'))); },
+         [](const QString& path) {
+             writeFile(path, bitmap(60000, 60000, 24, kUncompressed, QByteArray(1024, '\x5A')));
+         },
          Verdict::NotValid, 32 * kMegabyte},
         // A complete file of a few bytes that would unpack to 144 MB of
         // pixels, and four times that once converted for the screen.
@@ -146,6 +148,7 @@ const std::vector<HostilePicture>& hostileFiles()
 struct HostileName {
     const char* label;
     QString picture;  // as written in the task file
+    QString shown;    // the file named in the message
     std::function<void()> make;
 };
 
@@ -153,14 +156,15 @@ const std::vector<HostileName>& hostileNames()
 {
     static const std::vector<HostileName> cases{
         // A valid picture sits where the name points, outside basa/.
-        {"name climbing out of basa with ..", QStringLiteral("..\\outside.bmp"),
+        {"name climbing out of basa with ..", QStringLiteral("..\\outside.bmp"), QStringLiteral("basa/../outside.bmp"),
          [] { writeFile(QStringLiteral("outside.bmp"), wholeBitmap()); }},
         {"name climbing out and back with ..", QStringLiteral("sub/../../outside.bmp"),
+         QStringLiteral("basa/sub/../../outside.bmp"),
          [] {
              writeFile(QStringLiteral("outside.bmp"), wholeBitmap());
              QDir().mkpath(QStringLiteral("basa/sub"));
          }},
-        {"empty picture line", QString(), [] {}},
+        {"empty picture line", QString(), QStringLiteral("basa/"), [] {}},
     };
     return cases;
 }
@@ -222,14 +226,14 @@ void HostilePicturesTest::topicPictureIsReportedAndTheOtherTopicsStay()
     if (isName) {
         const HostileName& name = hostileNames()[std::size_t(index)];
         name.make();
-        checkTopicRows(folder, name.picture,
-                       expectedMessage(Verdict::CannotOpen, QStringLiteral("basa/") + QString(name.picture).replace(u'\\', u'/')));
+        checkTopicRows(folder, name.picture, expectedMessage(Verdict::CannotOpen, name.shown));
         QVERIFY2(memory.rise() < 32 * kMegabyte, qPrintable(memory.describe()));
     } else {
         const HostilePicture& file = hostileFiles()[std::size_t(index)];
         file.make(QStringLiteral("basa/hostile.bmp"));
-        checkTopicRows(folder, QStringLiteral("hostile.bmp"), expectedMessage(file.verdict, QStringLiteral("basa/hostile.bmp")));
-    QVERIFY2(memory.rise() < file.peakRiseBound, qPrintable(memory.describe()));
+        checkTopicRows(folder, QStringLiteral("hostile.bmp"),
+                       expectedMessage(file.verdict, QStringLiteral("basa/hostile.bmp")));
+        QVERIFY2(memory.rise() < file.peakRiseBound, qPrintable(memory.describe()));
     }
 }
 

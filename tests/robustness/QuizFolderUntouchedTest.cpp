@@ -186,7 +186,8 @@ void QuizFolderUntouchedTest::wholeSessionLeavesTheFolderAsItWas()
 
         // Control mode; abandoned after a wrong answer.
         QMenuBar* bar = windows.form1.menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(windows.form1.findChild<QAction*>("N1")).center());
+        QAction* settings = windows.form1.findChild<QAction*>(QStringLiteral("N1"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(settings).center());
         QTest::mouseClick(TrainerWindows::control<QRadioButton>(windows.form1, "RadioGroup1Item0"), Qt::LeftButton, {},
                           QPoint(5, 5));
         QTest::mouseClick(TrainerWindows::control<QPushButton>(windows.form1, "Button1"), Qt::LeftButton);
@@ -227,7 +228,8 @@ void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas()
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     // Nothing drives its windows from outside: once it has read the quiz
     // and waits in its event loop, it is stopped.
-    QVERIFY2(waitUntilIdle(program.processId(), std::chrono::seconds(30)), "the program never settled");
+    QVERIFY2(waitUntilIdle(program.processId(), std::chrono::seconds(30)),
+             "the program ended, or never settled in its event loop");
     QCOMPARE(program.state(), QProcess::Running);
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
