@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace trainer {
@@ -167,10 +168,21 @@ TaskFile parseTaskFile(std::string_view bytes)
 
 TaskFile readTaskFile(const std::string& path)
 {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a named pipe must not wait for a writer.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         throw TaskFileError(errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        throw TaskFileError(errno);
+    if (S_ISDIR(info.st_mode))
+        throw TaskFileError(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw TaskFileError(EINVAL);
+    if (info.st_size > kMaxTaskFileBytes)
+        throw TaskFileError(EFBIG);
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -182,6 +194,9 @@ TaskFile readTaskFile(const std::string& path)
         if (n == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        // The file may grow while it is read.
+        if (bytes.size() > static_cast<std::size_t>(kMaxTaskFileBytes))
+            throw TaskFileError(EFBIG);
     }
     return parseTaskFile(bytes);
 }

@@ -13,6 +13,9 @@ namespace trainer {
 // The task file's name, opened relative to the working folder.
 inline constexpr const char* kTaskFileName = "1.txt";
 
+// The largest task file read, in bytes.
+inline constexpr long long kMaxTaskFileBytes = 64LL * 1024 * 1024;
+
 // How the bytes of a task file were decoded.
 enum class TaskFileEncoding { Windows1251, Utf8 };
 
@@ -59,7 +62,9 @@ private:
 TaskFile parseTaskFile(std::string_view bytes);
 
 // Reads and parses the file at `path`. Throws TaskFileError when the file
-// cannot be opened or read.
+// cannot be opened or read, is no regular file ("I/O error 21" for a
+// folder, "I/O error 22" for a pipe or device) or is larger than
+// kMaxTaskFileBytes ("I/O error 27").
 TaskFile readTaskFile(const std::string& path = kTaskFileName);
 
 }  // namespace trainer

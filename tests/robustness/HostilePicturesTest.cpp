@@ -246,8 +246,6 @@ void HostilePicturesTest::checkTopicRows(const QuizFolder& folder, const QString
     windows.form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&windows.form1));
 
-    QEXPECT_FAIL("BMP cut inside its pixel rows",
-                 "fault: PictureLoader shows a BMP whose pixel rows end early instead of rejecting it", Continue);
     QCOMPARE(windows.reporter.messages, QStringList{message});
     const auto& images = windows.form1.topicImages();
     const auto& buttons = windows.form1.topicButtons();
@@ -256,7 +254,6 @@ void HostilePicturesTest::checkTopicRows(const QuizFolder& folder, const QString
     for (QPushButton* button : buttons)
         QVERIFY(button->isVisible() && button->isEnabled());
     QVERIFY(!images[0]->pixmap().isNull());
-    QEXPECT_FAIL("BMP cut inside its pixel rows", "the cut picture is shown", Continue);
     QVERIFY(images[1]->pixmap().isNull());
     QVERIFY(!images[2]->pixmap().isNull());
 
@@ -304,7 +301,6 @@ void HostilePicturesTest::feedbackPicturesAreReportedAndTheAttemptGoesOn()
     QCOMPARE(TrainerWindows::control<QLabel>(windows.form2, "Label2")->text(), QStringLiteral("Задание № 1"));
     QVERIFY(windows.wrongAnswer());
     QTest::mouseClick(windows.wrongAnswer(), Qt::LeftButton);
-    QEXPECT_FAIL("BMP cut inside its pixel rows", "the cut picture is shown", Continue);
     QVERIFY(shownPicture(windows.form2, "Image1").isNull());
     windows.finishAttempt();
 
@@ -317,8 +313,6 @@ void HostilePicturesTest::feedbackPicturesAreReportedAndTheAttemptGoesOn()
     QStringList expected{expectedMessage(file.verdict, start), expectedMessage(file.verdict, wrong)};
     for (int question = 0; question < 5; ++question)
         expected.append(expectedMessage(file.verdict, right));
-    QEXPECT_FAIL("BMP cut inside its pixel rows",
-                 "fault: PictureLoader shows a BMP whose pixel rows end early instead of rejecting it", Continue);
     QCOMPARE(windows.reporter.messages, expected);
     QVERIFY2(memory.rise() < file.peakRiseBound, qPrintable(memory.describe()));
 }

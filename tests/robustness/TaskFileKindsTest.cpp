@@ -39,7 +39,6 @@ protected:
 
 TEST_F(TaskFileKindsTest, namedPipeIsAnErrorNotAWait)
 {
-    GTEST_SKIP() << "fault: readTaskFile opens a named pipe and waits for a writer for ever";
     ASSERT_EQ(::mkfifo(taskFile().c_str(), 0600), 0);
     auto reading = std::async(std::launch::async, [this] { readTaskFile(taskFile()); });
     const bool answered = reading.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
@@ -55,7 +54,6 @@ TEST_F(TaskFileKindsTest, namedPipeIsAnErrorNotAWait)
 
 TEST_F(TaskFileKindsTest, oversizedFileIsAnErrorNotReadWhole)
 {
-    GTEST_SKIP() << "fault: readTaskFile reads a task file of any size into memory";
     {
         std::ofstream create(taskFile());
     }
