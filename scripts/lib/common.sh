@@ -4,7 +4,7 @@
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the build and the test suite need.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-dejavu-core libgtest-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-dejavu-core libgtest-dev nlohmann-json3-dev)
 
 # Installs the named Debian packages that are not installed yet.
 ensure_packages() {
