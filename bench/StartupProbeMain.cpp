@@ -1,0 +1,128 @@
+// Start-up probe: builds the program's windows exactly as app/main.cpp does,
+// in the quiz folder given, and ends as soon as the main window has been
+// shown and painted.
+//
+// usage: bench-startup-probe [--phases] FOLDER
+// --phases prints, on stdout, the milliseconds from the start of main to the
+// end of each start-up step, the resident memory then, and at the end the
+// process's peak resident memory.
+
+#include "ExitingReporter.h"
+#include "PaintedExit.h"
+
+#include "content/SharedState.h"
+#include "quiz/AttemptEngine.h"
+#include "quiz/ClockSeededRandom.h"
+#include "screens/ApplicationTitle.h"
+#include "screens/Navigation.h"
+#include "screens/PictureLoader.h"
+#include "screens/Unit1.h"
+#include "screens/Unit2.h"
+#include "screens/Unit3.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads a field of /proc/self/status in kB, such as "VmRSS" or "VmHWM".
+long statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+// Times the steps of start-up, with the resident memory after each, when
+// asked to; otherwise does nothing.
+class PhaseLog {
+public:
+    explicit PhaseLog(bool enabled) : enabled_(enabled), start_(Clock::now()) {}
+
+    void mark(const char* step)
+    {
+        if (enabled_)
+            marks_.push_back({step, Clock::now(), statusKilobytes("VmRSS")});
+    }
+
+    void print() const
+    {
+        if (!enabled_)
+            return;
+        for (const Mark& mark : marks_) {
+            std::printf("%-16s %8.2f ms %8ld kB resident\n", mark.step,
+                        std::chrono::duration<double, std::milli>(mark.at - start_).count(), mark.residentKilobytes);
+        }
+        std::printf("%-16s %20ld kB\n", "peak resident", statusKilobytes("VmHWM"));
+    }
+
+private:
+    struct Mark {
+        const char* step;
+        Clock::time_point at;
+        long residentKilobytes;
+    };
+
+    bool enabled_;
+    Clock::time_point start_;
+    std::vector<Mark> marks_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool phases = argc == 3 && std::strcmp(argv[1], "--phases") == 0;
+    if (argc != 2 && !phases) {
+        std::fprintf(stderr, "usage: bench-startup-probe [--phases] FOLDER\n");
+        return 2;
+    }
+    PhaseLog log(phases);
+    log.mark("main");
+    const char* folder = argv[argc - 1];
+    if (::chdir(folder) != 0) {
+        std::perror(folder);
+        return 2;
+    }
+    int qtArgc = 1;
+
+    QApplication application(qtArgc, argv);
+    QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
+    log.mark("application");
+
+    trainer::bench::ExitingReporter reporter;
+    trainer::SharedState state;
+    trainer::ClockSeededRandom random;
+    trainer::AttemptEngine engine(state, random);
+    const trainer::PictureLoader pictures;
+
+    trainer::TForm1 Form1(state, engine, reporter, pictures);
+    log.mark("main window");
+    trainer::TForm2 Form2(engine, reporter, pictures);
+    log.mark("quiz window");
+    trainer::TForm3 Form3(state);
+    trainer::connectNavigation(Form1, Form2, Form3);
+    log.mark("results window");
+
+    trainer::bench::exitOncePainted(Form1, [&] {
+        log.mark("painted");
+        log.print();
+    });
+    Form1.show();
+    return QApplication::exec();
+}
