@@ -50,30 +50,86 @@ bool hasMultiByteSequence(std::string_view bytes)
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The lines of the file, split at LF with a CR before it dropped. A final
-// line end does not start another line.
-std::vector<std::string_view> splitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = text.size();
-        else if (end > start && text[end - 1] == '\r')
-            --end;
-        lines.push_back(text.substr(start, end - start));
-        start = next;
+// Walks the lines of a text, split at LF with a CR before it dropped. A
+// final line end does not start another line.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return position_ >= text_.size(); }
+    std::size_t position() const { return position_; }
+    // Lines taken so far; at the end, the number of lines in the text.
+    std::size_t taken() const { return taken_; }
+
+    // The next line. Expects !atEnd().
+    std::string_view take()
+    {
+        const std::size_t start = position_;
+        std::size_t end = text_.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text_.size();
+            position_ = end;
+        } else {
+            position_ = end + 1;
+            if (end > start && text_[end - 1] == '\r')
+                --end;
+        }
+        ++taken_;
+        return text_.substr(start, end - start);
     }
-    return lines;
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+    std::size_t taken_ = 0;
+};
+
+// Where the empty lines at the end of `text` begin: the text from there on
+// is nothing but line ends.
+std::size_t trailingEmptyLinesStart(std::string_view text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == '\n') {
+        --end;
+        if (end > 0 && text[end - 1] == '\r')
+            --end;
+    }
+    return end;
 }
 
-// Decodes one line and records any byte the code page cannot show.
+// Takes the lines up to and including the next "#" line, or to the end,
+// into `lines` (the "#" line left out). Returns true when a "#" line was
+// found.
+bool takeBlockItems(LineCursor& cursor, std::vector<std::pair<std::string_view, std::size_t>>& lines)
+{
+    lines.clear();
+    while (!cursor.atEnd()) {
+        const std::size_t lineNo = cursor.taken() + 1;
+        const std::string_view line = cursor.take();
+        if (line == kBlockEnd)
+            return true;
+        lines.emplace_back(line, lineNo);
+    }
+    return false;
+}
+
+// Cuts `text` to the short-text length, noting what is lost.
+std::string shortText(std::string_view text, std::size_t lineNo, std::vector<ReadNote>& notes)
+{
+    if (text.size() <= kShortTextLength)
+        return std::string(text);
+    const std::size_t keep = text::utf8PrefixLength(text, kShortTextLength);
+    if (keep < text.size())
+        notes.push_back({ReadNote::Kind::TextCut, lineNo, std::string(text.substr(keep))});
+    return std::string(text.substr(0, keep));
+}
+
+// Decodes lines and records any byte the code page cannot show.
 class LineDecoder {
 public:
     LineDecoder(TaskFileEncoding encoding, std::vector<ReadNote>& notes) : encoding_(encoding), notes_(notes) {}
 
+    // The whole line.
     std::string operator()(std::string_view raw, std::size_t lineNo)
     {
         if (encoding_ == TaskFileEncoding::Utf8)
@@ -85,20 +141,49 @@ public:
         return decoded;
     }
 
+    // The item on an item line: split at the first "-", each part cut to
+    // the short-text length.
+    tvopros item(std::string_view raw, std::size_t lineNo)
+    {
+        tvopros item;
+        const std::size_t dash = raw.find('-');
+        const std::string_view question = dash == std::string_view::npos ? std::string_view() : raw.substr(0, dash);
+        const std::string_view answer = dash == std::string_view::npos ? raw : raw.substr(dash + 1);
+        if (encoding_ == TaskFileEncoding::Utf8) {
+            if (dash != std::string_view::npos)
+                item.question = shortText(question, lineNo, notes_);
+            item.answer = shortText(answer, lineNo, notes_);
+            return item;
+        }
+        // One byte is one character in this code page, so the cut is made
+        // before decoding. Notes keep the order of a whole-line decode: an
+        // undecodable byte first, then the question's cut, then the answer's.
+        offsets_.clear();
+        std::string questionLost;
+        std::string answerLost;
+        item.question = decodeCut(question, questionLost);
+        item.answer = decodeCut(answer, answerLost);
+        if (!offsets_.empty())
+            notes_.push_back({ReadNote::Kind::UndecodableByte, lineNo, {}});
+        if (!questionLost.empty())
+            notes_.push_back({ReadNote::Kind::TextCut, lineNo, std::move(questionLost)});
+        if (!answerLost.empty())
+            notes_.push_back({ReadNote::Kind::TextCut, lineNo, std::move(answerLost)});
+        return item;
+    }
+
 private:
+    std::string decodeCut(std::string_view raw, std::string& lost)
+    {
+        if (raw.size() > kShortTextLength)
+            lost = text::decodeWindows1251(raw.substr(kShortTextLength), &offsets_);
+        return text::decodeWindows1251(raw.substr(0, std::min(raw.size(), kShortTextLength)), &offsets_);
+    }
+
     TaskFileEncoding encoding_;
     std::vector<ReadNote>& notes_;
     std::vector<std::size_t> offsets_;
 };
-
-// Cuts `text` to the short-text length, noting what is lost.
-std::string shortText(std::string_view text, std::size_t lineNo, std::vector<ReadNote>& notes)
-{
-    const std::size_t keep = text::utf8PrefixLength(text, kShortTextLength);
-    if (keep < text.size())
-        notes.push_back({ReadNote::Kind::TextCut, lineNo, std::string(text.substr(keep))});
-    return std::string(text.substr(0, keep));
-}
 
 }  // namespace
 
@@ -116,50 +201,37 @@ TaskFile parseTaskFile(std::string_view bytes)
         file.encoding = TaskFileEncoding::Utf8;
     }
 
-    const std::vector<std::string_view> lines = splitLines(bytes);
+    LineCursor lines(bytes);
     LineDecoder decode(file.encoding, file.notes);
     // Empty lines after the last block start no topic.
-    const auto lastText = std::find_if(lines.rbegin(), lines.rend(), [](std::string_view line) { return !line.empty(); });
-    const std::size_t contentEnd = static_cast<std::size_t>(lines.rend() - lastText);
+    const std::size_t contentEnd = trailingEmptyLinesStart(bytes);
+    std::vector<std::pair<std::string_view, std::size_t>> itemLines;
 
-    std::size_t next = 0;
-    while (next < contentEnd) {
+    while (lines.position() < contentEnd) {
         tzadanie topic;
         TopicLines where;
         // A read past the last line yields an empty line, placed on the
         // last line.
         const auto readLine = [&](std::size_t& lineNo) -> std::string {
-            lineNo = std::min(next + 1, lines.size());
-            if (next >= lines.size())
+            if (lines.atEnd()) {
+                lineNo = lines.taken();
                 return {};
-            std::string line = decode(lines[next], lineNo);
-            ++next;
-            return line;
+            }
+            lineNo = lines.taken() + 1;
+            return decode(lines.take(), lineNo);
         };
         topic.name = readLine(where.name);
         topic.picture = readLine(where.picture);
 
-        bool closed = false;
-        while (next < lines.size()) {
-            std::size_t lineNo = 0;
-            const std::string line = readLine(lineNo);
-            if (line == kBlockEnd) {
-                closed = true;
-                break;
-            }
-            tvopros item;
-            const std::size_t dash = line.find('-');
-            if (dash == std::string::npos) {
-                item.answer = shortText(line, lineNo, file.notes);
-            } else {
-                item.question = shortText(std::string_view(line).substr(0, dash), lineNo, file.notes);
-                item.answer = shortText(std::string_view(line).substr(dash + 1), lineNo, file.notes);
-            }
-            topic.items.push_back(std::move(item));
+        const bool closed = takeBlockItems(lines, itemLines);
+        topic.items.reserve(itemLines.size());
+        where.items.reserve(itemLines.size());
+        for (const auto& [raw, lineNo] : itemLines) {
+            topic.items.push_back(decode.item(raw, lineNo));
             where.items.push_back(lineNo);
         }
         if (!closed)
-            file.notes.push_back({ReadNote::Kind::BlockClosedByEnd, lines.size(), {}});
+            file.notes.push_back({ReadNote::Kind::BlockClosedByEnd, lines.taken(), {}});
         file.topics.push_back(std::move(topic));
         file.lines.push_back(std::move(where));
     }

@@ -1,6 +1,8 @@
 #include "content/TextCodec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <iconv.h>
 #include <stdexcept>
@@ -98,24 +100,69 @@ const std::array<char32_t, 256>& windows1251Table()
     return table;
 }
 
+// Every character of the code page takes at most this many bytes in UTF-8.
+constexpr std::size_t kMaxWindows1251Utf8Length = 3;
+
+// The UTF-8 form of every byte of the code page: its bytes packed into the
+// first bytes of a word, its length, and whether the code page leaves the
+// byte undefined.
+struct Windows1251Utf8 {
+    std::array<std::uint32_t, 256> bytes{};
+    std::array<unsigned char, 256> length{};
+    std::array<bool, 256> undecodable{};
+};
+
+const Windows1251Utf8& windows1251Utf8()
+{
+    static const Windows1251Utf8 table = [] {
+        Windows1251Utf8 t;
+        const auto& codes = windows1251Table();
+        for (std::size_t b = 0; b < codes.size(); ++b) {
+            std::string utf8;
+            appendUtf8(utf8, codes[b]);
+            if (utf8.size() > kMaxWindows1251Utf8Length)
+                throw std::runtime_error("WINDOWS-1251 character too long in UTF-8");
+            std::memcpy(&t.bytes[b], utf8.data(), utf8.size());
+            t.length[b] = static_cast<unsigned char>(utf8.size());
+            t.undecodable[b] = codes[b] == kReplacement;
+        }
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 std::string decodeWindows1251(std::string_view bytes, std::vector<std::size_t>* undecodable)
 {
-    const auto& table = windows1251Table();
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            continue;
+    const Windows1251Utf8& table = windows1251Utf8();
+    // Decodes bytes[start, stop) into the buffer, which has room for a whole
+    // table entry after the last character, and returns where it ends.
+    constexpr std::size_t kChunk = 256;
+    std::array<char, kChunk * kMaxWindows1251Utf8Length + sizeof(std::uint32_t)> buffer;
+    const auto decodeChunk = [&](std::size_t start, std::size_t stop) {
+        char* end = buffer.data();
+        bool anyUndecodable = false;
+        for (std::size_t i = start; i < stop; ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            std::memcpy(end, &table.bytes[b], sizeof(std::uint32_t));
+            end += table.length[b];
+            anyUndecodable |= table.undecodable[b];
         }
-        const char32_t c = table[b];
-        if (c == kReplacement && undecodable)
-            undecodable->push_back(i);
-        appendUtf8(out, c);
-    }
+        if (anyUndecodable && undecodable) {
+            for (std::size_t i = start; i < stop; ++i) {
+                if (table.undecodable[static_cast<unsigned char>(bytes[i])])
+                    undecodable->push_back(i);
+            }
+        }
+        return end;
+    };
+
+    if (bytes.size() <= kChunk)
+        return std::string(buffer.data(), decodeChunk(0, bytes.size()));
+    std::string out;
+    for (std::size_t start = 0; start < bytes.size(); start += kChunk)
+        out.append(buffer.data(), decodeChunk(start, std::min(bytes.size(), start + kChunk)));
     return out;
 }
 
