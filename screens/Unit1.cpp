@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <string>
 
 namespace trainer {
@@ -77,7 +78,7 @@ void TForm1::FormCreate()
 void TForm1::layOutTopics()
 {
     const int topicCount = static_cast<int>(state_.topics.size());
-    const int half = ui->Panel1->width() / 2;
+    rowMiddle_ = ui->Panel1->width() / 2;
     int gap = kScrollingGap;
     if (topicCount <= kMostTopicsWithoutScrolling) {
         const int c = topicCount + 1;
@@ -90,33 +91,68 @@ void TForm1::layOutTopics()
         ui->Panel1->resize(kClientWidth - scrollBarWidth, topicCount * kRowHeight + (topicCount + 1) * gap);
     }
 
-    topicImages_.reserve(state_.topics.size());
-    topicButtons_.reserve(state_.topics.size());
-    for (int i = 0; i < topicCount; ++i) {
-        const tzadanie& topic = state_.topics[static_cast<std::size_t>(i)];
-        const QString name = QString::fromStdString(topic.name);
-        const int top = (i + 1) * gap + i * kRowHeight;
+    rowGap_ = gap;
+    topicImages_.assign(state_.topics.size(), nullptr);
+    topicButtons_.assign(state_.topics.size(), nullptr);
+    makeRowsInView();
+    connect(ui->TopicArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::makeRowsInView);
+}
 
-        auto* image = new QLabel(ui->Panel1);
-        image->setObjectName(QStringLiteral("topicImage%1").arg(i));
-        image->setGeometry(half - kPictureWidth - kMiddleMargin, top, kPictureWidth, kRowHeight);
-        image->setScaledContents(true);
-        image->setAccessibleName(name);
-        image->show();
-        topicImages_.push_back(image);
-
-        auto* button = new QPushButton(ui->Panel1);
-        button->setObjectName(QStringLiteral("topicButton%1").arg(i));
-        button->setGeometry(half + kMiddleMargin, top + kButtonDrop, kButtonWidth, kButtonHeight);
-        setFittingText(*button, name, button->font());
-        button->show();
-        connect(button, &QPushButton::clicked, this, [this, i] { Click(static_cast<std::size_t>(i)); });
-        topicButtons_.push_back(button);
-
-        // A picture that cannot be shown leaves its frame empty; the topic
-        // and the topics after it are still there to choose.
-        runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(topic))); });
+void TForm1::makeRowsInView()
+{
+    // One row more above and below what is visible, so that Tab and
+    // Shift+Tab always find the next topic's button to move to.
+    const int pitch = rowGap_ + kRowHeight;
+    const int viewTop = ui->TopicArea->verticalScrollBar()->value();
+    const int viewBottom = viewTop + kClientHeight;
+    const int first = std::max(0, viewTop / pitch - 1);
+    const int last = std::min(static_cast<int>(topicButtons_.size()) - 1, viewBottom / pitch + 1);
+    for (int i = first; i <= last; ++i) {
+        if (!topicButtons_[static_cast<std::size_t>(i)])
+            makeRow(static_cast<std::size_t>(i));
     }
+}
+
+void TForm1::makeRow(std::size_t index)
+{
+    const int i = static_cast<int>(index);
+    const int half = rowMiddle_;
+    const tzadanie& topic = state_.topics[index];
+    const QString name = QString::fromStdString(topic.name);
+    const int top = (i + 1) * rowGap_ + i * kRowHeight;
+
+    auto* image = new QLabel(ui->Panel1);
+    image->setObjectName(QStringLiteral("topicImage%1").arg(i));
+    image->setGeometry(half - kPictureWidth - kMiddleMargin, top, kPictureWidth, kRowHeight);
+    image->setScaledContents(true);
+    image->setAccessibleName(name);
+    image->show();
+    topicImages_[index] = image;
+
+    auto* button = new QPushButton(ui->Panel1);
+    button->setObjectName(QStringLiteral("topicButton%1").arg(i));
+    button->setGeometry(half + kMiddleMargin, top + kButtonDrop, kButtonWidth, kButtonHeight);
+    setFittingText(*button, name, button->font());
+    button->show();
+    connect(button, &QPushButton::clicked, this, [this, index] { Click(index); });
+    topicButtons_[index] = button;
+
+    // Tab moves from topic to topic in topic order, whatever order the
+    // rows were made in: the new button goes right after the nearest made
+    // topic above it, or else right before the nearest one below it.
+    QWidget* before = nullptr;
+    for (std::size_t j = index; j-- > 0 && !before;)
+        before = topicButtons_[j];
+    for (std::size_t k = index + 1; k < topicButtons_.size() && !before; ++k) {
+        if (topicButtons_[k])
+            before = topicButtons_[k]->previousInFocusChain();
+    }
+    if (before)
+        QWidget::setTabOrder(before, button);
+
+    // A picture that cannot be shown leaves its frame empty; the topic
+    // and the topics after it are still there to choose.
+    runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(topic))); });
 }
 
 QImage TForm1::loadTopicPicture(const tzadanie& topic) const

@@ -37,7 +37,9 @@ public:
            QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The topic pictures and buttons, one of each per topic, in topic order.
+    // The topic pictures and buttons, one slot of each per topic, in topic
+    // order. A topic's row is made when it comes near the visible part of
+    // the panel; until then both slots are null.
     const std::vector<QLabel*>& topicImages() const { return topicImages_; }
     const std::vector<QPushButton*>& topicButtons() const { return topicButtons_; }
 
@@ -49,6 +51,10 @@ private:
     // Start-up values, the task file into state.topics, one row per topic.
     void FormCreate();
     void layOutTopics();
+    // Makes every row not made yet that is visible, and the row above and
+    // the row below them.
+    void makeRowsInView();
+    void makeRow(std::size_t i);
     QImage loadTopicPicture(const tzadanie& topic) const;
 
     // A topic button: starts an attempt at topic `tag`, or tells the user
@@ -66,6 +72,10 @@ private:
     const PictureLoader& pictures_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
+    // The layout of the rows: the gap between them and the panel's middle
+    // line as it was before the panel grew to hold them.
+    int rowGap_ = 0;
+    int rowMiddle_ = 0;
 };
 
 }  // namespace trainer

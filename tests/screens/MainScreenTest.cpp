@@ -6,7 +6,10 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace trainer;
 using namespace trainer::testing;
@@ -51,6 +54,7 @@ private slots:
     void settingsReplaceTopicsUntilAccepted();
     void startUpResetsResultsAndMode();
     void longTopicNamesFitTheirButtons();
+    void rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder();
 };
 
 void MainScreenTest::topicRowsFollowTheLayout_data()
@@ -261,6 +265,51 @@ void MainScreenTest::longTopicNamesFitTheirButtons()
     for (const QString& line : shown.split(u'\n'))
         QVERIFY2(metrics.horizontalAdvance(line) < wrapped->width(), "topic name runs off its button");
     QVERIFY2(metrics.size(0, shown).height() < wrapped->height(), "topic name runs off its button");
+}
+
+void MainScreenTest::rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder()
+{
+    constexpr int kTopics = 60;
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(kTopics));
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+    QCOMPARE(windows.reporter.messages, QStringList());
+    const auto& buttons = windows.form1.topicButtons();
+    const auto madeRows = [&] { return int(std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return b; })); };
+    QCOMPARE(int(buttons.size()), kTopics);
+    QCOMPARE(madeRows(), 6);  // five rows in view and the one below
+
+    // Jumping to the end and then to the middle makes the rows there, out
+    // of topic order, each in its place with its picture.
+    QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+    QVERIFY(buttons.back());
+    QVERIFY(!buttons[kTopics / 2]);
+    scrollBar->setValue(scrollBar->maximum() / 2);
+    QVERIFY(buttons[kTopics / 2]);
+    QVERIFY(madeRows() < kTopics / 2);
+    for (int i = 0; i < kTopics; ++i) {
+        if (!buttons[std::size_t(i)])
+            continue;
+        QCOMPARE(buttons[std::size_t(i)]->geometry(), QRect(453, 13 + i * 128 + 30, 200, 50));
+        QCOMPARE(windows.form1.topicImages()[std::size_t(i)]->geometry(), QRect(203, 13 + i * 128, 230, 115));
+        QVERIFY(!windows.form1.topicImages()[std::size_t(i)]->pixmap().isNull());
+    }
+
+    // Tab from the first topic reaches every topic in order, each in view.
+    scrollBar->setValue(0);
+    windows.form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
+    buttons.front()->setFocus();
+    for (int i = 1; i < kTopics; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QPushButton* next = buttons[std::size_t(i)];
+        QVERIFY2(next && QApplication::focusWidget() == next, qPrintable(QStringLiteral("topic %1").arg(i + 1)));
+        const QRect shown(next->mapTo(windows.form1.centralWidget(), QPoint(0, 0)), next->size());
+        QVERIFY(QRect(0, 0, 886, 634).contains(shown));
+    }
+    QCOMPARE(madeRows(), kTopics);
 }
 
 QTEST_MAIN(MainScreenTest)

@@ -20,8 +20,9 @@ int TrainerWindows::visibleWindows() const
 
 void TrainerWindows::clickTopic(const QString& name)
 {
+    // Rows not made yet (out of view) have no button.
     for (QPushButton* button : form1.topicButtons()) {
-        if (button->text() == name) {
+        if (button && button->text() == name) {
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
