@@ -1,4 +1,4 @@
-// Start-up probe: builds the program's windows exactly as app/main.cpp does,
+// Start-up probe: builds the program exactly as app/main.cpp does,
 // in the quiz folder given, and ends as soon as the main window has been
 // shown and painted.
 //
@@ -10,15 +10,9 @@
 #include "ExitingReporter.h"
 #include "PaintedExit.h"
 
-#include "content/SharedState.h"
-#include "quiz/AttemptEngine.h"
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
-#include "screens/Navigation.h"
-#include "screens/PictureLoader.h"
-#include "screens/Unit1.h"
-#include "screens/Unit2.h"
-#include "screens/Unit3.h"
+#include "screens/TrainerProgram.h"
 
 #include <QApplication>
 
@@ -27,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -106,23 +101,13 @@ int main(int argc, char* argv[])
     log.mark("application");
 
     trainer::bench::ExitingReporter reporter;
-    trainer::SharedState state;
-    trainer::ClockSeededRandom random;
-    trainer::AttemptEngine engine(state, random);
-    const trainer::PictureLoader pictures;
+    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>());
+    log.mark("windows");
 
-    trainer::TForm1 Form1(state, engine, reporter, pictures);
-    log.mark("main window");
-    trainer::TForm2 Form2(engine, reporter, pictures);
-    log.mark("quiz window");
-    trainer::TForm3 Form3(state);
-    trainer::connectNavigation(Form1, Form2, Form3);
-    log.mark("results window");
-
-    trainer::bench::exitOncePainted(Form1, [&] {
+    trainer::bench::exitOncePainted(program.Form1, [&] {
         log.mark("painted");
         log.print();
     });
-    Form1.show();
+    program.show();
     return QApplication::exec();
 }

@@ -1,10 +1,10 @@
 #include "checker/TaskFileCheck.h"
 
 #include "content/PictureLocator.h"
+#include "pictures/PictureError.h"
+#include "pictures/PictureLoader.h"
+#include "pictures/PictureNames.h"
 #include "quiz/Zadanie.h"
-#include "screens/PictureError.h"
-#include "screens/PictureLoader.h"
-#include "screens/PictureNames.h"
 
 #include <algorithm>
 #include <map>
@@ -133,10 +133,10 @@ private:
         const tzadanie& topic = file_.topics[index];
         const TopicLines& lines = file_.lines[index];
 
-        if (topic.items.size() < static_cast<std::size_t>(kAnswerCount))
+        if (!hasEnoughItems(topic.items))
             add(CheckProblem::Kind::TooFewItems, lines.name, index,
                 "в теме " + inGuillemets(topic.name) + " вопросов: " + std::to_string(topic.items.size())
-                    + ", а нужно не меньше " + std::to_string(kAnswerCount) + ", тему нельзя начать");
+                    + ", а нужно не меньше " + std::to_string(kMinimumItems) + ", тему нельзя начать");
 
         const std::string picture = topicPictureName(topic);
         if (const PictureOutcome& outcome = pictures_.probe(picture); !outcome.ok)

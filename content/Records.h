@@ -36,17 +36,20 @@ struct trez {
 // Questions and answers longer than this many characters are cut.
 inline constexpr std::size_t kShortTextLength = 30;
 
-// Values of the shared `mode`.
-inline constexpr int kModeControl = 0;
-inline constexpr int kModeTraining = 1;
+// The two modes of an attempt. The values are the indexes of the choices
+// in the main window's mode setting.
+enum class Mode {
+    Control = 0,   // one wrong answer locks the question
+    Training = 1,  // a second try is allowed
+};
 
 inline constexpr const char* kModeNameControl = "Контроль";
 inline constexpr const char* kModeNameTraining = "Обучение";
 
-// The text of a mode value: "Контроль" for control, "Обучение" otherwise.
-inline std::string modeName(int mode)
+// The text of a mode: "Контроль" or "Обучение".
+inline std::string modeName(Mode mode)
 {
-    return mode == kModeControl ? kModeNameControl : kModeNameTraining;
+    return mode == Mode::Control ? kModeNameControl : kModeNameTraining;
 }
 
 }  // namespace trainer

@@ -8,7 +8,7 @@ void SharedState::reset()
 {
     results.clear();
     resultCount = 0;
-    mode = kModeTraining;
+    mode = Mode::Training;
 }
 
 std::size_t SharedState::reserveResultSlot()

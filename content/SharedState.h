@@ -19,7 +19,7 @@ struct SharedState {
     std::size_t resultCount = 0;   // attempts started in this run
     tmas current;                  // working copy of the running attempt's items
     std::size_t itemCount = 0;     // number of items in `current`
-    int mode = kModeTraining;      // kModeControl or kModeTraining
+    Mode mode = Mode::Training;
 
     // Back to the start-up values: no results, training mode. Topics and
     // the running attempt's items are left as they are.

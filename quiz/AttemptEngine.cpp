@@ -1,6 +1,28 @@
 #include "quiz/AttemptEngine.h"
 
+#include "quiz/LockingRule.h"
+
+#include <array>
+
 namespace trainer {
+namespace {
+
+// A count as it reads after «меньше» or «не меньше»: "пяти" for 5. Counts
+// above ten are written in digits.
+std::string countAfterLessThan(std::size_t count)
+{
+    static constexpr std::array<const char*, 11> kWords{"нуля",  "одного", "двух",   "трёх",   "четырёх", "пяти",
+                                                        "шести", "семи",   "восьми", "девяти", "десяти"};
+    return count < kWords.size() ? kWords[count] : std::to_string(count);
+}
+
+std::string tooFewItemsRefusal(const std::string& topicName)
+{
+    const std::string minimum = countAfterLessThan(kMinimumItems);
+    return "В теме «" + topicName + "» меньше " + minimum + " вопросов, а нужно не меньше " + minimum + ".";
+}
+
+}  // namespace
 
 AttemptEngine::AttemptEngine(SharedState& state, RandomSource& random) : state_(state), random_(random) {}
 
@@ -9,12 +31,13 @@ StartResult AttemptEngine::startAttempt(std::size_t topicIndex)
     if (topicIndex >= state_.topics.size())
         return {false, "Нет темы с номером " + std::to_string(topicIndex + 1) + "."};
     const tzadanie& topic = state_.topics[topicIndex];
-    if (topic.items.size() < static_cast<std::size_t>(kAnswerCount))
-        return {false, "В теме «" + topic.name + "» меньше пяти вопросов, а нужно не меньше пяти."};
+    if (!hasEnoughItems(topic.items))
+        return {false, tooFewItemsRefusal(topic.name)};
 
     state_.reserveResultSlot();
     view_.caption = topic.name;
     state_.loadCurrent(topicIndex);
+    topicIndex_ = topicIndex;
     running_ = true;
     return {true, {}};
 }
@@ -80,9 +103,7 @@ StepResult AttemptEngine::answer(int position)
     view_.runningDisplay = std::to_string(totalErrors_);
     view_.setPicture(FeedbackPicture::Wrong);
     ++wrongTries_;
-    if (wrongTries_ == 2 && state_.mode == kModeTraining)
-        view_.answersEnabled = false;
-    if (state_.mode == kModeControl)
+    if (wrongTries_ >= wrongAnswersThatLock(state_.mode))
         view_.answersEnabled = false;
     return StepResult::Continues;
 }
@@ -95,7 +116,7 @@ void AttemptEngine::abandon()
 StepResult AttemptEngine::finish()
 {
     trez result;
-    result.topic = view_.caption;
+    result.topic = state_.topics[topicIndex_].name;
     result.errors = static_cast<std::size_t>(errorCount_);
     result.total = static_cast<std::size_t>(questionNo_);
     result.modeName = modeName(state_.mode);

@@ -70,6 +70,7 @@ private:
     RandomSource& random_;
     QuizView view_;
     bool running_ = false;
+    std::size_t topicIndex_ = 0;  // of the running attempt
     int questionNo_ = 0;
     int errorCount_ = 0;
     int wrongTries_ = 0;

@@ -6,9 +6,14 @@
 
 namespace trainer {
 
+bool hasEnoughItems(const tmas& items)
+{
+    return items.size() >= kMinimumItems;
+}
+
 bool canDraw(const tmas& items)
 {
-    return items.size() >= static_cast<std::size_t>(kAnswerCount)
+    return hasEnoughItems(items)
            && std::any_of(items.begin(), items.end(), [](const tvopros& item) { return !item.used; });
 }
 

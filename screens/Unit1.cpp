@@ -1,8 +1,8 @@
 #include "screens/Unit1.h"
 
 #include "content/TaskFileReader.h"
+#include "pictures/TopicPicture.h"
 #include "screens/FormSetup.h"
-#include "screens/PictureNames.h"
 #include "ui_Unit1.h"
 
 #include <QLabel>
@@ -25,25 +25,6 @@ constexpr int kMiddleMargin = 10;
 // Gap between rows when more than four topics make the panel scroll.
 constexpr int kScrollingGap = 13;
 constexpr int kMostTopicsWithoutScrolling = 4;
-
-// The colour of the bottom left pixel becomes transparent, so a drawing's
-// background lets the panel show through. Pictures with an alpha channel
-// of their own are kept as they are.
-QImage withTransparentBackground(QImage image)
-{
-    if (image.hasAlphaChannel() || image.isNull())
-        return image;
-    const QRgb background = image.pixel(0, image.height() - 1);
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == background)
-                line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
-    return image;
-}
 
 }  // namespace
 
@@ -152,12 +133,7 @@ void TForm1::makeRow(std::size_t index)
 
     // A picture that cannot be shown leaves its frame empty; the topic
     // and the topics after it are still there to choose.
-    runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(topic))); });
-}
-
-QImage TForm1::loadTopicPicture(const tzadanie& topic) const
-{
-    return withTransparentBackground(pictures_.load(topicPictureName(topic)));
+    runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(pictures_, topic))); });
 }
 
 void TForm1::Click(std::size_t tag)
@@ -187,7 +163,7 @@ void TForm1::Button1Click()
     ui->Panel1->show();
     ui->RadioGroup1->hide();
     ui->Button1->hide();
-    state_.mode = ui->RadioGroup1Item0->isChecked() ? kModeControl : kModeTraining;
+    state_.mode = ui->RadioGroup1Item0->isChecked() ? Mode::Control : Mode::Training;
 }
 
 }  // namespace trainer

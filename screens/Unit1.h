@@ -1,9 +1,9 @@
 #pragma once
 
 #include "content/SharedState.h"
+#include "pictures/PictureLoader.h"
 #include "quiz/AttemptEngine.h"
 #include "screens/ErrorReporter.h"
-#include "screens/PictureLoader.h"
 
 #include <QMainWindow>
 
@@ -55,7 +55,6 @@ private:
     // the row below them.
     void makeRowsInView();
     void makeRow(std::size_t i);
-    QImage loadTopicPicture(const tzadanie& topic) const;
 
     // A topic button: starts an attempt at topic `tag`, or tells the user
     // why the topic cannot start.

@@ -1,7 +1,7 @@
 #include "screens/Unit2.h"
 
+#include "pictures/PictureNames.h"
 #include "screens/FormSetup.h"
-#include "screens/PictureNames.h"
 #include "ui_Unit2.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "pictures/PictureLoader.h"
 #include "quiz/AttemptEngine.h"
 #include "quiz/QuizView.h"
 #include "screens/ErrorReporter.h"
-#include "screens/PictureLoader.h"
 
 #include <QFont>
 #include <QWidget>

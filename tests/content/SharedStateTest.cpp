@@ -10,11 +10,11 @@ TEST(SharedState, startsWithNoResultsInTrainingMode)
     SharedState state;
     state.results.resize(3);
     state.resultCount = 2;
-    state.mode = kModeControl;
+    state.mode = Mode::Control;
     state.reset();
     EXPECT_EQ(state.resultCount, 0u);
     EXPECT_TRUE(state.results.empty());
-    EXPECT_EQ(state.mode, kModeTraining);
+    EXPECT_EQ(state.mode, Mode::Training);
 }
 
 TEST(SharedState, reservedSlotsAreNumberedFromOneAndKeepEarlierResults)
@@ -54,8 +54,8 @@ TEST(SharedState, loadCurrentCopiesItemsWithUsedCleared)
 
 TEST(SharedState, modeNames)
 {
-    EXPECT_EQ(modeName(kModeControl), "Контроль");
-    EXPECT_EQ(modeName(kModeTraining), "Обучение");
+    EXPECT_EQ(modeName(Mode::Control), "Контроль");
+    EXPECT_EQ(modeName(Mode::Training), "Обучение");
 }
 
 }  // namespace

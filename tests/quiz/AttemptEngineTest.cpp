@@ -150,7 +150,7 @@ TEST_F(AttemptEngineTest, RightAnswerIsAppendedToTheQuestionWithADashAndNoSpaces
 
 struct WrongAnswerCase {
     const char* name;
-    int mode;
+    Mode mode;
     int wrongAnswers;
     bool lockedAfterLast;
 };
@@ -205,9 +205,9 @@ TEST_P(AttemptEngineWrongAnswers, CountEveryWrongAnswerAndLockByMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AttemptEngineWrongAnswers,
-                         ::testing::Values(WrongAnswerCase{"TrainingOneWrongThenRight", kModeTraining, 1, false},
-                                           WrongAnswerCase{"TrainingTwoWrongLocks", kModeTraining, 2, true},
-                                           WrongAnswerCase{"ControlOneWrongLocks", kModeControl, 1, true}),
+                         ::testing::Values(WrongAnswerCase{"TrainingOneWrongThenRight", Mode::Training, 1, false},
+                                           WrongAnswerCase{"TrainingTwoWrongLocks", Mode::Training, 2, true},
+                                           WrongAnswerCase{"ControlOneWrongLocks", Mode::Control, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AttemptEngineTest, ClicksOnHiddenOrMissingAnswersAreIgnored)
@@ -224,7 +224,7 @@ TEST_F(AttemptEngineTest, ClicksOnHiddenOrMissingAnswersAreIgnored)
     EXPECT_TRUE(engine.view().answersEnabled);
 }
 
-class AttemptEngineModes : public AttemptEngineTest, public ::testing::WithParamInterface<int> {};
+class AttemptEngineModes : public AttemptEngineTest, public ::testing::WithParamInterface<Mode> {};
 
 TEST_P(AttemptEngineModes, FiveRightAnswersFinishRightAfterTheFifth)
 {
@@ -242,9 +242,9 @@ TEST_P(AttemptEngineModes, FiveRightAnswersFinishRightAfterTheFifth)
     EXPECT_EQ(answerRight(), StepResult::Continues);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, AttemptEngineModes, ::testing::Values(kModeControl, kModeTraining),
+INSTANTIATE_TEST_SUITE_P(BothModes, AttemptEngineModes, ::testing::Values(Mode::Control, Mode::Training),
                          [](const auto& info) {
-                             return std::string(info.param == kModeControl ? "Control" : "Training");
+                             return std::string(info.param == Mode::Control ? "Control" : "Training");
                          });
 
 TEST_F(AttemptEngineTest, ContinueSkipsTheOpenQuestionWithoutAnErrorAndNeverAsksItAgain)
@@ -274,7 +274,7 @@ TEST_F(AttemptEngineTest, ContinueSkipsTheOpenQuestionWithoutAnErrorAndNeverAsks
 
 struct LastQuestionCase {
     const char* name;
-    int mode;
+    Mode mode;
     int wrongAnswers;  // on the last question before Continue; 0 skips it
 };
 
@@ -309,9 +309,9 @@ TEST_P(AttemptEngineContinueAfterLast, FinishesWithTheItemCountAsTotal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttemptEngineContinueAfterLast,
-                         ::testing::Values(LastQuestionCase{"LastSkipped", kModeTraining, 0},
-                                           LastQuestionCase{"LastLockedInTraining", kModeTraining, 2},
-                                           LastQuestionCase{"LastLockedInControl", kModeControl, 1}),
+                         ::testing::Values(LastQuestionCase{"LastSkipped", Mode::Training, 0},
+                                           LastQuestionCase{"LastLockedInTraining", Mode::Training, 2},
+                                           LastQuestionCase{"LastLockedInControl", Mode::Control, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AttemptEngineTest, SecondAttemptFillsSlotTwoKeepsSlotOneAndTheRunningCount)
@@ -321,7 +321,7 @@ TEST_F(AttemptEngineTest, SecondAttemptFillsSlotTwoKeepsSlotOneAndTheRunningCoun
     ASSERT_EQ(answerRestRight(1), StepResult::Finished);
     ASSERT_TRUE(holdsResult(state.results[1], "Столицы", "Обучение", 1, 5));
 
-    state.mode = kModeControl;
+    state.mode = Mode::Control;
     startFiveItemTopic(0, 3);  // the same items are asked again
 
     const QuizView& view = engine.view();

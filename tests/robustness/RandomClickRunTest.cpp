@@ -34,7 +34,7 @@ constexpr std::chrono::seconds kTimeBudget(50);
 constexpr std::size_t kShownSteps = 25;
 
 // Five topics, so the main panel scrolls, one of them too short to start.
-const std::vector<TopicSpec> kTopics{
+const std::vector<TopicFixture> kTopics{
     {QStringLiteral("Пять"), QStringLiteral("five.bmp"), 5},
     {QStringLiteral("Семь"), QStringLiteral("seven.bmp"), 7},
     {QStringLiteral("Три"), QStringLiteral("three.bmp"), 3},
@@ -103,9 +103,9 @@ private:
 
     // The user's own account.
     std::size_t started_ = 0;
-    int expectedMode_ = kModeTraining;
+    Mode expectedMode_ = Mode::Training;
     std::size_t topic_ = 0;           // of the running attempt
-    int modeAtStart_ = kModeTraining;  // of the running attempt
+    Mode modeAtStart_ = Mode::Training;  // of the running attempt
     int wrongAnswers_ = 0;             // in the running attempt
     int allWrongAnswers_ = 0;
     int errorsOfEndedAttempts_ = 0;  // as the engine counted them
@@ -158,7 +158,7 @@ void RandomUser::addMainWindowChoices(std::vector<Action>& offered)
         offered.push_back({QStringLiteral("topic %1").arg(kTopics[i].name), [this, &main, button, i] {
                                // The user scrolls the button into view first.
                                TrainerWindows::control<QScrollArea>(main, "TopicArea")->ensureWidgetVisible(button);
-                               if (kTopics[i].itemCount >= kAnswerCount) {
+                               if (std::size_t(kTopics[i].itemCount) >= kMinimumItems) {
                                    ++started_;
                                    topic_ = i;
                                    modeAtStart_ = expectedMode_;
@@ -186,7 +186,7 @@ void RandomUser::addMainWindowChoices(std::vector<Action>& offered)
         offered.push_back({QStringLiteral("Принять"), [this, &main, accept] {
                                const bool control =
                                    TrainerWindows::control<QRadioButton>(main, "RadioGroup1Item0")->isChecked();
-                               expectedMode_ = control ? kModeControl : kModeTraining;
+                               expectedMode_ = control ? Mode::Control : Mode::Training;
                                QTest::mouseClick(accept, Qt::LeftButton);
                            }});
     }
@@ -250,7 +250,7 @@ void RandomUser::noteEndOfAttempt()
     trez expected;
     if (windows_.form3.isVisible()) {
         ++finished;
-        if (modeAtStart_ == kModeControl)
+        if (modeAtStart_ == Mode::Control)
             ++finishedInControlMode;
         expected.topic = kTopics[topic_].name.toStdString();
         expected.modeName = modeName(modeAtStart_);
@@ -274,7 +274,7 @@ QString RandomUser::brokenRule() const
     if (engine.running() != windows_.form2.isVisible())
         return QStringLiteral("an attempt runs without the quiz window, or the other way round");
     if (state.mode != expectedMode_)
-        return QStringLiteral("mode is %1, chosen was %2").arg(state.mode).arg(expectedMode_);
+        return QStringLiteral("mode is %1, chosen was %2").arg(modeName(state.mode).c_str(), modeName(expectedMode_).c_str());
     if (windows_.reporter.messages.size() != refused)
         return QStringLiteral("reports: %1").arg(windows_.reporter.messages.join(u'|'));
     if (engine.totalErrors() != allWrongAnswers_)

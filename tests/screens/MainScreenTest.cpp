@@ -1,6 +1,8 @@
 #include "QuizFolder.h"
 #include "TrainerWindows.h"
 
+#include "quiz/ClockSeededRandom.h"
+
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenuBar>
@@ -16,9 +18,9 @@ using namespace trainer::testing;
 
 namespace {
 
-std::vector<TopicSpec> numberedTopics(int count)
+std::vector<TopicFixture> numberedTopics(int count)
 {
-    std::vector<TopicSpec> topics;
+    std::vector<TopicFixture> topics;
     for (int i = 0; i < count; ++i)
         topics.push_back({QStringLiteral("Тема %1").arg(i + 1), QStringLiteral("t%1.bmp").arg(i + 1)});
     return topics;
@@ -185,16 +187,16 @@ void MainScreenTest::topicWithTooFewItemsIsRefused()
 void MainScreenTest::settingsReplaceTopicsUntilAccepted_data()
 {
     QTest::addColumn<QString>("choice");
-    QTest::addColumn<int>("mode");
-    QTest::newRow("control") << QStringLiteral("RadioGroup1Item0") << kModeControl;
-    QTest::newRow("training") << QStringLiteral("RadioGroup1Item1") << kModeTraining;
-    QTest::newRow("unchanged") << QString() << kModeTraining;
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("control") << QStringLiteral("RadioGroup1Item0") << Mode::Control;
+    QTest::newRow("training") << QStringLiteral("RadioGroup1Item1") << Mode::Training;
+    QTest::newRow("unchanged") << QString() << Mode::Training;
 }
 
 void MainScreenTest::settingsReplaceTopicsUntilAccepted()
 {
     QFETCH(QString, choice);
-    QFETCH(int, mode);
+    QFETCH(Mode, mode);
     QuizFolder folder;
     folder.writeQuiz(numberedTopics(2));
     TrainerWindows windows;
@@ -216,7 +218,7 @@ void MainScreenTest::settingsReplaceTopicsUntilAccepted()
     }
     if (!choice.isEmpty())
         QTest::mouseClick(windows.form1.findChild<QRadioButton*>(choice), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(windows.state.mode, kModeTraining);  // only "Принять" sets the mode
+    QCOMPARE(windows.state.mode, Mode::Training);  // only "Принять" sets the mode
 
     QTest::mouseClick(accept, Qt::LeftButton);
     QCOMPARE(windows.state.mode, mode);
@@ -231,7 +233,7 @@ void MainScreenTest::startUpResetsResultsAndMode()
     QuizFolder folder;
     folder.writeQuiz(numberedTopics(1));
     SharedState state;
-    state.mode = kModeControl;
+    state.mode = Mode::Control;
     state.reserveResultSlot();
     state.topics.push_back({"старая", "old.bmp", {}});
     ClockSeededRandom random(1);
@@ -240,7 +242,7 @@ void MainScreenTest::startUpResetsResultsAndMode()
     PictureLoader pictures;
     TForm1 form(state, engine, reporter, pictures);
 
-    QCOMPARE(state.mode, kModeTraining);
+    QCOMPARE(state.mode, Mode::Training);
     QCOMPARE(state.resultCount, std::size_t(0));
     QCOMPARE(state.topics.size(), std::size_t(1));
     QCOMPARE(state.topics.front().name, std::string("Тема 1"));

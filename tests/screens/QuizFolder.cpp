@@ -8,10 +8,10 @@
 
 namespace trainer::testing {
 
-QByteArray taskFile(const std::vector<TopicSpec>& topics)
+QByteArray taskFile(const std::vector<TopicFixture>& topics)
 {
     QString text;
-    for (const TopicSpec& topic : topics) {
+    for (const TopicFixture& topic : topics) {
         text += topic.name + u'\n' + topic.picture + u'\n';
         for (int k = 1; k <= topic.itemCount; ++k)
             text += QStringLiteral("Вопрос %1-Ответ %1\n").arg(k);
@@ -43,11 +43,11 @@ void QuizFolder::writeTaskFile(const QByteArray& bytes) const
         file.write(bytes);
 }
 
-void QuizFolder::writeQuiz(const std::vector<TopicSpec>& topics) const
+void QuizFolder::writeQuiz(const std::vector<TopicFixture>& topics) const
 {
     writeTaskFile(taskFile(topics));
     int shade = 0;
-    for (const TopicSpec& topic : topics) {
+    for (const TopicFixture& topic : topics) {
         writeDrawing(QStringLiteral("basa/") + topic.picture, Qt::white, QColor(255, shade, 0));
         shade = (shade + 40) % 256;
     }

@@ -16,14 +16,14 @@ inline const QColor kRightColour{0, 180, 0};
 inline const QColor kWrongColour{200, 0, 0};
 
 // One topic of a generated task file: items "Вопрос k-Ответ k", k from 1.
-struct TopicSpec {
+struct TopicFixture {
     QString name;
     QString picture;
     int itemCount = 5;
 };
 
 // The bytes of a UTF-8 task file holding `topics`.
-QByteArray taskFile(const std::vector<TopicSpec>& topics);
+QByteArray taskFile(const std::vector<TopicFixture>& topics);
 
 // A fresh temporary folder that is the working folder while the object
 // lives. The previous working folder comes back when it goes.
@@ -40,7 +40,7 @@ public:
     void writeTaskFile(const QByteArray& bytes) const;
     // Writes 1.txt for `topics` together with each topic's picture, a
     // drawing on a white ground.
-    void writeQuiz(const std::vector<TopicSpec>& topics) const;
+    void writeQuiz(const std::vector<TopicFixture>& topics) const;
     // Writes a BMP file filled with `colour` at `relativePath` (folders made).
     void writePicture(const QString& relativePath, QColor colour, QSize size = {46, 23}) const;
     // Writes basa/уд.bmp, basa/x.bmp and basa/p.bmp.

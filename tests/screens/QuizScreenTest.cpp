@@ -97,7 +97,7 @@ void QuizScreenTest::startAttempt(bool control)
         QTest::mouseClick(TrainerWindows::control<QRadioButton>(main, "RadioGroup1Item0"), Qt::LeftButton, {},
                           QPoint(5, 5));
         QTest::mouseClick(TrainerWindows::control<QPushButton>(main, "Button1"), Qt::LeftButton);
-        QCOMPARE(windows_->state.mode, kModeControl);
+        QCOMPARE(windows_->state.mode, Mode::Control);
     }
     windows_->clickTopic(kTopic);
     QVERIFY(windows_->form2.isVisible());

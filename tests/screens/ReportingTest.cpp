@@ -1,8 +1,8 @@
+#include "content/TaskFileReader.h"
+#include "pictures/PictureError.h"
 #include "screens/ApplicationTitle.h"
 #include "screens/ErrorReporter.h"
 #include "screens/MessageBoxReporter.h"
-#include "screens/PictureError.h"
-#include "content/TaskFileReader.h"
 
 #include "RecordingErrorReporter.h"
 

@@ -1,17 +1,14 @@
 #include "TrainerWindows.h"
 
-#include "screens/Navigation.h"
+#include "quiz/ClockSeededRandom.h"
 
 #include <QTest>
 
+#include <memory>
+
 namespace trainer::testing {
 
-TrainerWindows::TrainerWindows(std::uint64_t seed)
-    : random(seed), engine(state, random), form1(state, engine, reporter, pictures),
-      form2(engine, reporter, pictures), form3(state)
-{
-    connectNavigation(form1, form2, form3);
-}
+TrainerWindows::TrainerWindows(std::uint64_t seed) : program(reporter, std::make_unique<ClockSeededRandom>(seed)) {}
 
 int TrainerWindows::visibleWindows() const
 {

@@ -4,8 +4,7 @@
 
 #include "content/SharedState.h"
 #include "quiz/AttemptEngine.h"
-#include "quiz/ClockSeededRandom.h"
-#include "screens/PictureLoader.h"
+#include "screens/TrainerProgram.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
@@ -18,8 +17,8 @@
 
 namespace trainer::testing {
 
-// The program's three windows, made and wired as the program does, reading
-// the working folder, with a fixed seed and reports recorded.
+// The program as it runs, reading the working folder, with a fixed seed and
+// reports recorded; its parts are named here for the tests' use.
 class TrainerWindows {
 public:
     explicit TrainerWindows(std::uint64_t seed = 7);
@@ -45,14 +44,13 @@ public:
     // window hides; after `wrongFirst` wrong answers to the first question.
     void finishAttempt(int wrongFirst = 0);
 
-    SharedState state;
-    ClockSeededRandom random;
-    AttemptEngine engine;
     RecordingErrorReporter reporter;
-    PictureLoader pictures;
-    TForm1 form1;
-    TForm2 form2;
-    TForm3 form3;
+    TrainerProgram program;
+    SharedState& state = program.state;
+    AttemptEngine& engine = program.engine;
+    TForm1& form1 = program.Form1;
+    TForm2& form2 = program.Form2;
+    TForm3& form3 = program.Form3;
 };
 
 }  // namespace trainer::testing

@@ -1,12 +1,13 @@
 #include "WindowTour.h"
 
-#include "screens/Navigation.h"
+#include "quiz/ClockSeededRandom.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -33,47 +34,42 @@ void click(QPushButton* button)
 
 }  // namespace
 
-WindowTour::WindowTour(std::uint64_t seed)
-    : random_(seed), engine_(state_, random_), form1_(state_, engine_, reporter_, pictures_),
-      form2_(engine_, reporter_, pictures_), form3_(state_)
-{
-    connectNavigation(form1_, form2_, form3_);
-}
+WindowTour::WindowTour(std::uint64_t seed) : program_(reporter_, std::make_unique<ClockSeededRandom>(seed)) {}
 
 QImage WindowTour::mainWindow()
 {
-    form1_.show();
-    require(!form1_.topicButtons().empty(), "the main window shows no topic");
-    return picture(form1_);
+    program_.show();
+    require(!program_.Form1.topicButtons().empty(), "the main window shows no topic");
+    return picture(program_.Form1);
 }
 
 QImage WindowTour::quizAfterWrongThenRightAnswer()
 {
-    click(form1_.topicButtons().front());
-    require(form2_.isVisible() && engine_.running(), "the first topic did not open the quiz window");
+    click(program_.Form1.topicButtons().front());
+    require(program_.Form2.isVisible() && program_.engine.running(), "the first topic did not open the quiz window");
     click(wrongAnswer());
     click(rightAnswer());
-    require(engine_.errorCount() == 1, "the quiz window does not count one error");
-    return picture(form2_);
+    require(program_.engine.errorCount() == 1, "the quiz window does not count one error");
+    return picture(program_.Form2);
 }
 
 QImage WindowTour::resultsAfterFinishedAttempt()
 {
-    auto* next = form2_.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* next = program_.Form2.findChild<QPushButton*>(QStringLiteral("Button1"));
     require(next != nullptr, "the quiz window has no continue button");
-    for (std::size_t question = 1; question < state_.itemCount && form2_.isVisible(); ++question) {
+    for (std::size_t question = 1; question < program_.state.itemCount && program_.Form2.isVisible(); ++question) {
         click(next);
         click(rightAnswer());
     }
-    require(form3_.isVisible() && !form2_.isVisible(), "the attempt did not end in the results window");
-    return picture(form3_);
+    require(program_.Form3.isVisible() && !program_.Form2.isVisible(), "the attempt did not end in the results window");
+    return picture(program_.Form3);
 }
 
 QPushButton* WindowTour::rightAnswer() const
 {
-    const int position = engine_.correctPos();
+    const int position = program_.engine.correctPos();
     require(position >= 0 && position < kAnswerCount, "no question is on screen");
-    QPushButton* button = form2_.answerButtons()[static_cast<std::size_t>(position)];
+    QPushButton* button = program_.Form2.answerButtons()[static_cast<std::size_t>(position)];
     require(button->isVisible() && button->isEnabled(), "the right answer cannot be clicked");
     return button;
 }
@@ -81,7 +77,7 @@ QPushButton* WindowTour::rightAnswer() const
 QPushButton* WindowTour::wrongAnswer() const
 {
     const QPushButton* right = rightAnswer();
-    for (QPushButton* button : form2_.answerButtons()) {
+    for (QPushButton* button : program_.Form2.answerButtons()) {
         if (button != right && button->isVisible() && button->isEnabled())
             return button;
     }

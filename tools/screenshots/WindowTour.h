@@ -2,13 +2,7 @@
 
 #include "PrintingReporter.h"
 
-#include "content/SharedState.h"
-#include "quiz/AttemptEngine.h"
-#include "quiz/ClockSeededRandom.h"
-#include "screens/PictureLoader.h"
-#include "screens/Unit1.h"
-#include "screens/Unit2.h"
-#include "screens/Unit3.h"
+#include "screens/TrainerProgram.h"
 
 #include <QImage>
 
@@ -18,7 +12,7 @@ class QPushButton;
 
 namespace trainer {
 
-// The program's three windows, made and wired as the program makes them,
+// The program as it runs,
 // on the quiz in the working folder, with answers drawn from a generator
 // seeded with `seed`. The steps below play the first topic by clicking the
 // windows' buttons and return a picture of the window that is then on
@@ -43,14 +37,8 @@ private:
     QPushButton* rightAnswer() const;
     QPushButton* wrongAnswer() const;
 
-    SharedState state_;
-    ClockSeededRandom random_;
-    AttemptEngine engine_;
     PrintingReporter reporter_;
-    PictureLoader pictures_;
-    TForm1 form1_;
-    TForm2 form2_;
-    TForm3 form3_;
+    TrainerProgram program_;
 };
 
 }  // namespace trainer

@@ -1,6 +1,6 @@
-#include "screens/PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
-#include "screens/PictureError.h"
+#include "pictures/PictureError.h"
 
 #include <QBuffer>
 #include <QByteArray>

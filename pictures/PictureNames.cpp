@@ -1,4 +1,4 @@
-#include "screens/PictureNames.h"
+#include "pictures/PictureNames.h"
 
 namespace trainer {
 
