@@ -1,41 +1,29 @@
 #include "screens/Unit3.h"
 
 #include "screens/FormSetup.h"
+#include "screens/ResultsTableModel.h"
 #include "ui_Unit3.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QShowEvent>
-#include <QStringList>
-#include <QTableWidgetItem>
-
-#include <cstddef>
-#include <string>
 
 namespace trainer {
-namespace {
-
-QTableWidgetItem* readOnlyCell(const QString& text)
-{
-    auto* cell = new QTableWidgetItem(text);
-    cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return cell;
-}
-
-}  // namespace
 
 TForm3::TForm3(const SharedState& state, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm3>()), state_(state)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
     useFallbackFonts(*this);
     fitWidthToText(*ui->Label1);
     move(kLeft, kTop);
 
+    results_ = new ResultsTableModel(state, palette().button(), this);
+    ui->StringGrid1->setModel(results_);
     QHeaderView* header = ui->StringGrid1->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
-    for (int column = 0; column < ui->StringGrid1->columnCount(); ++column)
+    for (int column = 0; column < ResultsTableModel::kColumnCount; ++column)
         ui->StringGrid1->setColumnWidth(column, kColumnWidths[column]);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -71,23 +59,7 @@ void TForm3::keyPressEvent(QKeyEvent* event)
 
 void TForm3::FormShow()
 {
-    QTableWidget& grid = *ui->StringGrid1;
-    grid.clearContents();
-    grid.setHorizontalHeaderLabels({QStringLiteral("Задание"), QStringLiteral("Всего заданий"),
-                                    QStringLiteral("Число ошибок"), QStringLiteral("Режим")});
-    // Row 0 of the table holds slot 1: the header row stands for slot 0.
-    grid.setRowCount(static_cast<int>(state_.resultCount));
-    const QBrush fixedColumn = palette().button();
-    for (std::size_t slot = 1; slot <= state_.resultCount; ++slot) {
-        const trez result = slot < state_.results.size() ? state_.results[slot] : trez{};
-        const int row = static_cast<int>(slot - 1);
-        QTableWidgetItem* topic = readOnlyCell(QString::fromStdString(result.topic));
-        topic->setBackground(fixedColumn);
-        grid.setItem(row, 0, topic);
-        grid.setItem(row, 1, readOnlyCell(QString::number(result.total)));
-        grid.setItem(row, 2, readOnlyCell(QString::number(result.errors)));
-        grid.setItem(row, 3, readOnlyCell(QString::fromStdString(result.modeName)));
-    }
+    results_->reload();
     ui->Button1->setFocus();
 }
 

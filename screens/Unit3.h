@@ -12,6 +12,8 @@ class TForm3;
 
 namespace trainer {
 
+class ResultsTableModel;
+
 // The results window: one row per attempt started in this run, rebuilt
 // from the shared results every time the window is shown. "Закрыть",
 // closing the window, Enter and Escape all lead back to the main window.
@@ -48,7 +50,7 @@ private:
     void FormClose();
 
     std::unique_ptr<Ui::TForm3> ui;
-    const SharedState& state_;
+    ResultsTableModel* results_ = nullptr;  // owned by this window
 };
 
 }  // namespace trainer

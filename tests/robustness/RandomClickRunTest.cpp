@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <chrono>
@@ -292,7 +292,7 @@ QString RandomUser::brokenRule() const
             return QStringLiteral("result %1 is %2, expected %3").arg(slot).arg(describe(actual), describe(expected));
     }
     if (windows_.form3.isVisible()) {
-        const int rows = TrainerWindows::control<QTableWidget>(windows_.form3, "StringGrid1")->rowCount();
+        const int rows = TrainerWindows::control<QTableView>(windows_.form3, "StringGrid1")->model()->rowCount();
         if (std::size_t(rows) != state.resultCount)
             return QStringLiteral("the results grid has %1 rows for %2 attempts").arg(rows).arg(state.resultCount);
     }

@@ -3,7 +3,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace trainer;
@@ -14,17 +14,18 @@ namespace {
 const QString kFirst = QStringLiteral("Первая");
 const QString kSecond = QStringLiteral("Вторая");
 
-QTableWidget& grid(const TForm3& form)
+QTableView& grid(const TForm3& form)
 {
-    return *TrainerWindows::control<QTableWidget>(form, "StringGrid1");
+    return *TrainerWindows::control<QTableView>(form, "StringGrid1");
 }
 
 QStringList row(const TForm3& form, int r)
 {
+    const QAbstractItemModel& model = *grid(form).model();
     QStringList cells;
     for (int column = 0; column < 4; ++column) {
-        const QTableWidgetItem* item = grid(form).item(r, column);
-        cells.append(item ? item->text() : QStringLiteral("<none>"));
+        const QModelIndex index = model.index(r, column);
+        cells.append(index.isValid() ? index.data().toString() : QStringLiteral("<none>"));
     }
     return cells;
 }
@@ -76,18 +77,18 @@ void AttemptFlowTest::finishedAttemptShowsTheResultsGrid()
     QVERIFY(results.isVisible());
     QCOMPARE(windows_->visibleWindows(), 1);
     QCOMPARE(results.windowTitle(), QStringLiteral("3"));
-    QTableWidget& table = grid(results);
-    QCOMPARE(table.rowCount(), 1);
+    QTableView& table = grid(results);
+    QCOMPARE(table.model()->rowCount(), 1);
     const QStringList headers{QStringLiteral("Задание"), QStringLiteral("Всего заданий"),
                               QStringLiteral("Число ошибок"), QStringLiteral("Режим")};
     for (int column = 0; column < 4; ++column) {
-        QCOMPARE(table.horizontalHeaderItem(column)->text(), headers[column]);
+        QCOMPARE(table.model()->headerData(column, Qt::Horizontal).toString(), headers[column]);
         QCOMPARE(table.columnWidth(column), TForm3::kColumnWidths[column]);
     }
     QCOMPARE(row(results, 0), (QStringList{kFirst, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("Обучение")}));
 
     // Cells are read-only: neither a double click nor F2 opens an editor.
-    const QRect cell = table.visualItemRect(table.item(0, 1));
+    const QRect cell = table.visualRect(table.model()->index(0, 1));
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::keyClick(&table, Qt::Key_F2);
@@ -106,7 +107,7 @@ void AttemptFlowTest::closingTheQuizWindowAbandonsTheAttemptAndLeavesAnEmptyRow(
     windows_->clickTopic(kSecond);
     windows_->finishAttempt(1);
     QVERIFY(windows_->form3.isVisible());
-    QCOMPARE(grid(windows_->form3).rowCount(), 2);
+    QCOMPARE(grid(windows_->form3).model()->rowCount(), 2);
     QCOMPARE(row(windows_->form3, 0), (QStringList{QString(), QStringLiteral("0"), QStringLiteral("0"), QString()}));
     QCOMPARE(row(windows_->form3, 1), (QStringList{kSecond, QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("Обучение")}));
 }
@@ -151,7 +152,7 @@ void AttemptFlowTest::leavingTheResultsReturnsToTheMainWindow()
     }
     // The grid is rebuilt at every showing: both attempts, nothing twice.
     results.show();
-    QCOMPARE(grid(results).rowCount(), 2);
+    QCOMPARE(grid(results).model()->rowCount(), 2);
     QCOMPARE(row(results, 0).front(), kFirst);
     QCOMPARE(row(results, 1).front(), kSecond);
 }

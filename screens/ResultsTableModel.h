@@ -1,0 +1,44 @@
+#pragma once
+
+#include "content/SharedState.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+
+#include <cstddef>
+
+namespace trainer {
+
+// The rows of the results grid: one per result slot 1..resultCount of the
+// shared results, with the columns topic, number of questions, number of
+// errors and mode. Cells are read from the results when the grid draws
+// them, so a grid of thousands of rows opens as fast as one of a few. A
+// slot that was reserved but never written reads as an empty topic, "0",
+// "0" and an empty mode. Cells cannot be edited.
+class ResultsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kColumnCount = 4;
+
+    // `state` must outlive the model. `fixedColumn` is the background of
+    // the topic column, which is drawn like a header.
+    ResultsTableModel(const SharedState& state, QBrush fixedColumn, QObject* parent = nullptr);
+
+    // Takes the number of rows from the results anew and drops whatever
+    // the views kept of the old rows.
+    void reload();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const SharedState& state_;
+    QBrush fixedColumn_;
+    std::size_t rows_ = 0;
+};
+
+}  // namespace trainer
