@@ -131,6 +131,8 @@ foreach(program IN ITEMS quiz-trainer quiz-trainer-check)
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/examples/1.txt DESTINATION ${QUIZ_SAMPLE_INSTALL_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quiz-trainer)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/basa DESTINATION ${QUIZ_SAMPLE_INSTALL_DIR})
 
 configure_file(${PROJECT_SOURCE_DIR}/data/quiz-trainer.desktop.in
