@@ -26,7 +26,7 @@ include(GNUInstallDirs)
 function(quiz_read_changelog file)
   file(READ "${file}" text)
   # Escaped for XML. While each line is one item of a CMake list, control
-  # characters stand in for the characters that lists treat specially.
+  # characters stand in for the characters that have a meaning in lists.
   string(REPLACE "&" "&amp;" text "${text}")
   string(REPLACE "<" "&lt;" text "${text}")
   string(REPLACE ">" "&gt;" text "${text}")
