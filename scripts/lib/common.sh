@@ -30,3 +30,16 @@ configure_and_build() {
   cmake -S "$REPO" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# no_findings COMMAND [ARGS...]
+# Runs a checker that prints its findings; fails when it exits non-zero or
+# prints anything at all.
+no_findings() {
+  local output status=0
+  output="$("$@" 2>&1)" || status=$?
+  if [ "$status" -ne 0 ] || [ -n "$output" ]; then
+    [ -n "$output" ] && printf '%s\n' "$output" >&2
+    echo "Failed (exit status $status): $*" >&2
+    return 1
+  fi
+}
