@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -158,6 +159,7 @@ class QuizFolderUntouchedTest : public QObject {
 
 private slots:
     void wholeSessionLeavesTheFolderAsItWas();
+    void programStartingUpLeavesTheFolderAsItWas_data();
     void programStartingUpLeavesTheFolderAsItWas();
 };
 
@@ -212,19 +214,41 @@ void QuizFolderUntouchedTest::wholeSessionLeavesTheFolderAsItWas()
     QCOMPARE(snapshot(fs::current_path()), before);
 }
 
+void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<bool>("namedFromElsewhere");
+    // Started in the quiz folder with no argument, as from a terminal there.
+    QTest::newRow("working folder") << false;
+    // Started elsewhere with the folder as its argument, as a file manager
+    // starts it, and the platform given as the toolkit's own option.
+    QTest::newRow("folder argument") << true;
+}
+
 void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas()
 {
+    QFETCH(bool, namedFromElsewhere);
     QuizFolder folder;
     QVERIFY(folder.isValid());
     QVERIFY(copyExamples());
     const QStringList before = snapshot(fs::current_path());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
 
     QProcess program;
-    program.setWorkingDirectory(QDir::currentPath());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QStringList arguments;
+    if (namedFromElsewhere) {
+        program.setWorkingDirectory(elsewhere.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        arguments = QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QDir::currentPath()};
+    } else {
+        program.setWorkingDirectory(QDir::currentPath());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUIZ_TRAINER_BINARY), {});
+    program.start(QStringLiteral(QUIZ_TRAINER_BINARY), arguments);
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     // Nothing drives its windows from outside: once it has read the quiz
     // and waits in its event loop, it is stopped.
@@ -235,6 +259,7 @@ void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas()
     QVERIFY(program.waitForFinished(10000));
 
     QCOMPARE(snapshot(fs::current_path()), before);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(QuizFolderUntouchedTest)
