@@ -9,7 +9,7 @@ namespace trainer {
 TrainerProgram::TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
                                const QuizLocation& quiz)
     : random(std::move(randomSource)), engine(state, *random), pictures(quiz.pictureRoot),
-      Form1(state, engine, reporter, pictures, quiz), Form2(engine, reporter, pictures), Form3(state)
+      Form1(state, engine, reporter, pictures, quiz), Form2(engine, reporter, pictures), Form3(state, reporter)
 {
     connectNavigation(Form1, Form2, Form3);
 }

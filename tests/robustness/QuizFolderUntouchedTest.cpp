@@ -1,13 +1,16 @@
-// The program only reads its quiz folder: a whole session, and the program
-// itself starting up, leave every file and folder in it as they were.
+// The program only reads its quiz folder: a whole session, saving the
+// results included, and the program itself starting up, leave every file
+// and folder in it as they were.
 
 #include "tests/screens/QuizFolder.h"
+#include "tests/screens/TemporaryHome.h"
 #include "tests/screens/TrainerWindows.h"
 
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
@@ -165,6 +168,8 @@ private slots:
 
 void QuizFolderUntouchedTest::wholeSessionLeavesTheFolderAsItWas()
 {
+    TemporaryHome home;
+    QVERIFY(home.isValid() && home.makeDocuments());
     QuizFolder folder;
     QVERIFY(folder.isValid());
     QVERIFY(copyExamples());
@@ -202,6 +207,20 @@ void QuizFolderUntouchedTest::wholeSessionLeavesTheFolderAsItWas()
         QTest::mouseClick(topics[2], Qt::LeftButton);
         answerToTheEnd(windows);
         QVERIFY(windows.form3.isVisible());
+
+        // The results are copied, and saved under the name and in the
+        // folder the save dialog offers.
+        QString saved;
+        windows.form3.setSavePathQuestion([&saved](QWidget&, const QString& offered) {
+            saved = offered;
+            return offered;
+        });
+        windows.form3.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&windows.form3));
+        QTest::keySequence(&windows.form3, QKeySequence::Copy);
+        QTest::keySequence(&windows.form3, QKeySequence::Save);
+        QVERIFY2(QFileInfo(saved).isFile(), qPrintable(saved));
+        QCOMPARE(QFileInfo(saved).absolutePath(), QFileInfo(home.documents()).absoluteFilePath());
         windows.form3.close();
         QVERIFY(windows.form1.isVisible());
 
