@@ -1,3 +1,4 @@
+#include "content/CommandLine.h"
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
 #include "screens/MessageBoxReporter.h"
@@ -5,17 +6,36 @@
 
 #include <QApplication>
 
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
-// Reads 1.txt and the pictures in basa/ from the working folder, shows the
-// main window and runs until it is closed. The command line is not used.
+// quiz-trainer [FOLDER | TASKFILE]: reads the task file and the pictures in
+// basa/ of the quiz named, by default the working folder's, shows the main
+// window and runs until it is closed. --help, --version and a wrong command
+// line are answered before the toolkit looks for a display.
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    const trainer::StartupCommand command = trainer::parseStartupCommand({argv + 1, argv + argc});
+    if (const auto status = command.answerWithoutWindows(std::cout, std::cerr))
+        return *status;
+
+    // The application object sees only the toolkit's own options, so that
+    // it cannot take a quiz path for one of them.
+    std::vector<std::string> toolkitArguments{argv[0]};
+    toolkitArguments.insert(toolkitArguments.end(), command.toolkitArguments.begin(), command.toolkitArguments.end());
+    std::vector<char*> toolkitArgv;
+    for (std::string& argument : toolkitArguments)
+        toolkitArgv.push_back(argument.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArguments.size());
+
+    QApplication application(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
 
     trainer::MessageBoxReporter reporter(QApplication::applicationName());
-    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>());
+    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(), command.location());
     program.show();
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "checker/CheckReport.h"
 #include "checker/TaskFileCheck.h"
+#include "content/QuizLocation.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,12 +15,13 @@ constexpr std::string_view kUsage = "Использование: quiz-trainer-ch
 constexpr std::string_view kSeeHelp = "Подробнее: quiz-trainer-check --help\n";
 
 constexpr std::string_view kHelp =
-    "Проверяет файл заданий 1.txt в ПАПКЕ (по умолчанию в текущей) так, как его\n"
-    "прочтёт quiz-trainer, и перечисляет по номерам строк, что стоит исправить:\n"
-    "обрезанные до 30 символов вопросы и ответы, тему без закрывающей строки «#»,\n"
-    "байты вне кодировки, темы меньше чем из 5 вопросов, ненайденные или\n"
-    "нечитаемые картинки тем и окна вопросов (папка basa), одинаковые ответы\n"
-    "в теме, пустые вопросы и ответы. Сообщает найденную кодировку и итог.\n"
+    "Проверяет файл заданий 1.txt в ПАПКЕ (по умолчанию в текущей; имя файла\n"
+    "в любом регистре) так, как его прочтёт quiz-trainer, и перечисляет\n"
+    "по номерам строк, что стоит исправить: обрезанные до 30 символов вопросы\n"
+    "и ответы, тему без закрывающей строки «#», байты вне кодировки, темы\n"
+    "меньше чем из 5 вопросов, ненайденные или нечитаемые картинки тем и окна\n"
+    "вопросов (папка basa), одинаковые ответы в теме, пустые вопросы и ответы.\n"
+    "Сообщает найденную кодировку и итог.\n"
     "Ошибка: тему нельзя начать или программа покажет сообщение об ошибке.\n"
     "Замечание: программа справится, но автор, скорее всего, хотел иного.\n"
     "\n"
@@ -88,7 +90,7 @@ int runChecker(const std::vector<std::string>& arguments, std::ostream& out, std
     }
 
     const std::filesystem::path folder = options->folder.value_or(".");
-    const std::string taskFilePath = (folder / kTaskFileName).string();
+    const std::string taskFilePath = quizInFolder(folder).taskFile.string();
     TaskFileCheck check;
     try {
         check = checkTaskFolder(folder);

@@ -1,6 +1,7 @@
 #include "checker/TaskFileCheck.h"
 
 #include "content/PictureLocator.h"
+#include "content/QuizLocation.h"
 #include "pictures/PictureError.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureNames.h"
@@ -281,7 +282,7 @@ TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder)
 
 TaskFileCheck checkTaskFolder(const std::filesystem::path& folder)
 {
-    return checkTaskFile(readTaskFile((folder / kTaskFileName).string()), folder);
+    return checkTaskFile(readTaskFile(quizInFolder(folder).taskFile.string()), folder);
 }
 
 }  // namespace trainer

@@ -61,7 +61,8 @@ struct TaskFileCheck {
 // the way the program looks them up.
 TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder);
 
-// Reads `folder`/1.txt with the program's reader and checks it. Throws
+// Reads the task file of `folder` (1.txt, whatever the case of the name)
+// with the program's reader and checks it. Throws
 // TaskFileError, with the program's text, when the file cannot be read.
 TaskFileCheck checkTaskFolder(const std::filesystem::path& folder);
 

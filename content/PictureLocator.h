@@ -8,7 +8,8 @@
 namespace trainer {
 
 // Finds picture files named the way task files name them: relative to the
-// working folder, with "\" or "/" between folders, in UTF-8.
+// working folder, with "\" or "/" between folders, in UTF-8. The task file
+// of a quiz folder is found the same way.
 //
 // Each part of the name is matched as UTF-8 first, then as the
 // Windows-1251 bytes of the same text, then by a case-insensitive match

@@ -1,22 +1,19 @@
 #include "screens/ResultsTableModel.h"
 
+#include "content/ResultTable.h"
+
 #include <QString>
 
-#include <array>
+#include <string>
 #include <utility>
 
 namespace trainer {
-namespace {
-
-const std::array<QString, ResultsTableModel::kColumnCount> kHeaders{
-    QStringLiteral("Задание"), QStringLiteral("Всего заданий"), QStringLiteral("Число ошибок"),
-    QStringLiteral("Режим")};
-
-}  // namespace
 
 ResultsTableModel::ResultsTableModel(const SharedState& state, QBrush fixedColumn, QObject* parent)
     : QAbstractTableModel(parent), state_(state), fixedColumn_(std::move(fixedColumn))
 {
+    for (const std::string& title : resultHeader())
+        headers_.append(QString::fromStdString(title));
 }
 
 void ResultsTableModel::reload()
@@ -33,7 +30,7 @@ int ResultsTableModel::rowCount(const QModelIndex& parent) const
 
 int ResultsTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : static_cast<int>(headers_.size());
 }
 
 QVariant ResultsTableModel::data(const QModelIndex& index, int role) const
@@ -46,27 +43,15 @@ QVariant ResultsTableModel::data(const QModelIndex& index, int role) const
         return {};
 
     // Row 0 holds slot 1: the header row stands for slot 0.
-    static const trez kEmptySlot;
-    const std::size_t slot = static_cast<std::size_t>(index.row()) + 1;
-    const trez& result = slot < state_.results.size() ? state_.results[slot] : kEmptySlot;
-    switch (index.column()) {
-    case 0:
-        return QString::fromStdString(result.topic);
-    case 1:
-        return QString::number(result.total);
-    case 2:
-        return QString::number(result.errors);
-    case 3:
-        return QString::fromStdString(result.modeName);
-    default:
-        return {};
-    }
+    const std::vector<std::string> row = resultRow(state_, static_cast<std::size_t>(index.row()) + 1);
+    const auto column = static_cast<std::size_t>(index.column());
+    return column < row.size() ? QString::fromStdString(row[column]) : QVariant();
 }
 
 QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount)
-        return kHeaders[static_cast<std::size_t>(section)];
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers_.size())
+        return headers_[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

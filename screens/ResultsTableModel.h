@@ -4,23 +4,20 @@
 
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <QStringList>
 
 #include <cstddef>
 
 namespace trainer {
 
-// The rows of the results grid: one per result slot 1..resultCount of the
-// shared results, with the columns topic, number of questions, number of
-// errors and mode. Cells are read from the results when the grid draws
-// them, so a grid of thousands of rows opens as fast as one of a few. A
-// slot that was reserved but never written reads as an empty topic, "0",
-// "0" and an empty mode. Cells cannot be edited.
+// The results grid's rows: the rows and the header of the results table
+// (content/ResultTable.h), one row per result slot 1..resultCount. Cells
+// are read from the results when the grid draws them, so a grid of
+// thousands of rows opens as fast as one of a few. Cells cannot be edited.
 class ResultsTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    static constexpr int kColumnCount = 4;
-
     // `state` must outlive the model. `fixedColumn` is the background of
     // the topic column, which is drawn like a header.
     ResultsTableModel(const SharedState& state, QBrush fixedColumn, QObject* parent = nullptr);
@@ -38,6 +35,7 @@ public:
 private:
     const SharedState& state_;
     QBrush fixedColumn_;
+    QStringList headers_;
     std::size_t rows_ = 0;
 };
 

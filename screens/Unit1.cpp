@@ -1,6 +1,5 @@
 #include "screens/Unit1.h"
 
-#include "content/TaskFileReader.h"
 #include "pictures/TopicPicture.h"
 #include "screens/FormSetup.h"
 #include "ui_Unit1.h"
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace trainer {
 namespace {
@@ -29,9 +29,9 @@ constexpr int kMostTopicsWithoutScrolling = 4;
 }  // namespace
 
 TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporter, const PictureLoader& pictures,
-               QWidget* parent)
+               QuizLocation quiz, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), state_(state), engine_(engine), reporter_(reporter),
-      pictures_(pictures)
+      pictures_(pictures), quiz_(std::move(quiz))
 {
     ui->setupUi(this);
     useFallbackFonts(*this);
@@ -51,7 +51,7 @@ void TForm1::FormCreate()
 {
     state_.reset();
     state_.topics.clear();
-    const bool read = runReported(reporter_, [this] { state_.topics = readTaskFile().topics; });
+    const bool read = runReported(reporter_, [this] { state_.topics = readQuizTaskFile(quiz_).topics; });
     if (read)
         layOutTopics();
 }

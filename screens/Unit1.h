@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/QuizLocation.h"
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
 #include "quiz/AttemptEngine.h"
@@ -30,11 +31,11 @@ public:
     static constexpr int kClientWidth = 886;
     static constexpr int kClientHeight = 634;
 
-    // Builds the window and runs FormCreate, which reads the task file from
-    // the working folder. Errors go to `reporter`; the window is made all
-    // the same. Every reference must outlive the window.
+    // Builds the window and runs FormCreate, which reads the task file of
+    // `quiz`, by default the working folder's. Errors go to `reporter`; the
+    // window is made all the same. Every reference must outlive the window.
     TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporter, const PictureLoader& pictures,
-           QWidget* parent = nullptr);
+           QuizLocation quiz = quizInWorkingFolder(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The topic pictures and buttons, one slot of each per topic, in topic
@@ -69,6 +70,7 @@ private:
     AttemptEngine& engine_;
     ErrorReporter& reporter_;
     const PictureLoader& pictures_;
+    const QuizLocation quiz_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
     // The layout of the rows: the gap between them and the panel's middle

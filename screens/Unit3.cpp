@@ -1,18 +1,64 @@
 #include "screens/Unit3.h"
 
+#include "content/ResultTable.h"
 #include "screens/FormSetup.h"
 #include "screens/ResultsTableModel.h"
 #include "ui_Unit3.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSaveFile>
 #include <QShowEvent>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <string>
+#include <utility>
 
 namespace trainer {
+namespace {
 
-TForm3::TForm3(const SharedState& state, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm3>())
+// The file dialog of the desktop, in save mode, with ".csv" added to a
+// name typed without it.
+QString askInFileDialog(QWidget& window, const QString& offered)
+{
+    QFileDialog dialog(&window, QStringLiteral("Сохранить итоги"), QString(),
+                       QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(offered);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// Where the save dialog starts: the user's documents folder, or the home
+// folder when there is none, so that it never opens in the quiz folder.
+QString saveFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+std::chrono::year_month_day today()
+{
+    const QDate date = QDate::currentDate();
+    return std::chrono::year_month_day{std::chrono::year(date.year()), std::chrono::month(unsigned(date.month())),
+                                       std::chrono::day(unsigned(date.day()))};
+}
+
+}  // namespace
+
+TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm3>()), state_(state), reporter_(reporter),
+      askSavePath_(askInFileDialog)
 {
     ui->setupUi(this);
     useFallbackFonts(*this);
@@ -23,13 +69,30 @@ TForm3::TForm3(const SharedState& state, QWidget* parent)
     ui->StringGrid1->setModel(results_);
     QHeaderView* header = ui->StringGrid1->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
-    for (int column = 0; column < ResultsTableModel::kColumnCount; ++column)
+    for (int column = 0; column < results_->columnCount(); ++column)
         ui->StringGrid1->setColumnWidth(column, kColumnWidths[column]);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+
+    // The grid's menu offers both; their keys work anywhere in the window.
+    auto* copy = new QAction(QStringLiteral("Копировать"), ui->StringGrid1);
+    copy->setObjectName(QStringLiteral("copyAction"));
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &TForm3::copyResults);
+    auto* save = new QAction(QStringLiteral("Сохранить…"), ui->StringGrid1);
+    save->setObjectName(QStringLiteral("saveAction"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &TForm3::saveResults);
+    ui->StringGrid1->addActions({copy, save});
+    ui->StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 TForm3::~TForm3() = default;
+
+void TForm3::setSavePathQuestion(SavePathQuestion question)
+{
+    askSavePath_ = std::move(question);
+}
 
 void TForm3::showEvent(QShowEvent* event)
 {
@@ -72,6 +135,29 @@ void TForm3::Button1Click()
 void TForm3::FormClose()
 {
     Button1Click();
+}
+
+void TForm3::copyResults()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(tabSeparatedText(resultTable(state_))));
+}
+
+void TForm3::saveResults()
+{
+    const QString offered = QDir(saveFolder()).filePath(QString::fromStdString(resultsFileName(today())));
+    const QString path = askSavePath_(*this, offered);
+    if (path.isEmpty())
+        return;
+    const std::string csv = csvText(resultTable(state_));
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size())
+                         && file.commit();
+    if (!written) {
+        reporter_.report(userMessage(QStringLiteral("Не удалось сохранить итоги в файл «%1»: %2")
+                                         .arg(QDir::toNativeSeparators(path), file.errorString())
+                                         .toStdString()));
+    }
 }
 
 }  // namespace trainer

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "content/SharedState.h"
+#include "screens/ErrorReporter.h"
 
+#include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+
+class QAction;
 
 namespace Ui {
 class TForm3;
@@ -14,9 +19,12 @@ namespace trainer {
 
 class ResultsTableModel;
 
-// The results window: one row per attempt started in this run, rebuilt
+// The results window: one row per attempt started in this run, read anew
 // from the shared results every time the window is shown. "Закрыть",
 // closing the window, Enter and Escape all lead back to the main window.
+// Ctrl+C and the grid's menu item «Копировать» put the rows on the
+// clipboard for a spreadsheet; Ctrl+S and «Сохранить…» write them to a CSV
+// file the user chooses. Nothing is written otherwise.
 class TForm3 : public QWidget {
     Q_OBJECT
 
@@ -27,10 +35,18 @@ public:
     static constexpr int kLeft = 457;
     static constexpr int kTop = 295;
 
-    // Builds the window, hidden, at its designed place. `state` must outlive
-    // the window.
-    explicit TForm3(const SharedState& state, QWidget* parent = nullptr);
+    // Asks the user where to save the results: gets the window and the path
+    // offered, returns the path chosen, or an empty string when the user
+    // cancels.
+    using SavePathQuestion = std::function<QString(QWidget& window, const QString& offered)>;
+
+    // Builds the window, hidden, at its designed place. A file that cannot
+    // be written goes to `reporter`. Both must outlive the window.
+    TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* parent = nullptr);
     ~TForm3() override;
+
+    // Replaces the file dialog that asks where to save the results.
+    void setSavePathQuestion(SavePathQuestion question);
 
 signals:
     // The window has hidden itself; the main window is next.
@@ -49,7 +65,16 @@ private:
     // The window's close button acts as "Закрыть".
     void FormClose();
 
+    // Ctrl+C, «Копировать»: every row with the header row, tab-separated.
+    void copyResults();
+    // Ctrl+S, «Сохранить…»: asks for a file, offering the documents folder
+    // and a name with today's date, and writes the rows as CSV into it.
+    void saveResults();
+
     std::unique_ptr<Ui::TForm3> ui;
+    const SharedState& state_;
+    ErrorReporter& reporter_;
+    SavePathQuestion askSavePath_;
     ResultsTableModel* results_ = nullptr;  // owned by this window
 };
 

@@ -85,6 +85,17 @@ TEST(CheckerCommand, unreadableTaskFileGivesTheProgramsTextOnStderr)
     EXPECT_EQ(run.err, std::string(kCheckerName) + ": " + (folder.path() / "1.txt").string() + ": File not found\n");
 }
 
+TEST(CheckerCommand, taskFileIsFoundWhateverTheCaseOfItsName)
+{
+    const TaskFolder folder;
+    folder.write("1.TXT", block("T", "t.bmp", fiveItems()));
+
+    const CommandRun run = check({folder.path().string()});
+
+    EXPECT_EQ(run.status, kCheckPlayable) << run.err;
+    EXPECT_EQ(linesOf(run.out).front(), "Файл: " + (folder.path() / "1.TXT").string());
+}
+
 TEST(CheckerCommand, jsonTopicsAreWhatTheProgramReadsInUtf8)
 {
     const TaskFolder folder;

@@ -4,10 +4,11 @@
 #   smoke.sh PROGRAM QUIZ_FOLDER ARTIFACT_FOLDER
 #
 # Starts a virtual X server (xvfb-run) with the openbox window manager and
-# runs PROGRAM in a temporary copy of QUIZ_FOLDER. Then: the window "Form1"
-# appears; a click on the first topic button opens the window named after
-# the first topic; closing that window brings "Form1" back; closing "Form1"
-# ends the program with status 0.
+# runs PROGRAM on a temporary copy of QUIZ_FOLDER, named by its full path as
+# a file manager names it, from another working folder. Then: the window
+# "Form1" appears; a click on the first topic button opens the window named
+# after the first topic; closing that window brings "Form1" back; closing
+# "Form1" ends the program with status 0.
 #
 # Windows are closed as a user closes them, with Alt+F4 through the window
 # manager, which asks the program to close the window (WM_DELETE_WINDOW), so
@@ -195,8 +196,9 @@ here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
 cat "$here/../lsan.supp" "$here/x11-lsan.supp" >"$suppressions" 2>/dev/null || true
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
 
-step "starting $program in a copy of $quiz"
-(cd "$work/quiz" && exec env -u QT_QPA_PLATFORM "$program") >"$log" 2>&1 &
+step "starting $program on a copy of $quiz, from another folder"
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && exec env -u QT_QPA_PLATFORM "$program" "$work/quiz") >"$log" 2>&1 &
 program_pid=$!
 
 main_window="$(wait_for_window Form1)"

@@ -1,16 +1,20 @@
-// The program only reads its quiz folder: a whole session, and the program
-// itself starting up, leave every file and folder in it as they were.
+// The program only reads its quiz folder: a whole session, saving the
+// results included, and the program itself starting up, leave every file
+// and folder in it as they were.
 
 #include "tests/screens/QuizFolder.h"
+#include "tests/screens/TemporaryHome.h"
 #include "tests/screens/TrainerWindows.h"
 
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -158,11 +162,14 @@ class QuizFolderUntouchedTest : public QObject {
 
 private slots:
     void wholeSessionLeavesTheFolderAsItWas();
+    void programStartingUpLeavesTheFolderAsItWas_data();
     void programStartingUpLeavesTheFolderAsItWas();
 };
 
 void QuizFolderUntouchedTest::wholeSessionLeavesTheFolderAsItWas()
 {
+    TemporaryHome home;
+    QVERIFY(home.isValid() && home.makeDocuments());
     QuizFolder folder;
     QVERIFY(folder.isValid());
     QVERIFY(copyExamples());
@@ -200,6 +207,20 @@ void QuizFolderUntouchedTest::wholeSessionLeavesTheFolderAsItWas()
         QTest::mouseClick(topics[2], Qt::LeftButton);
         answerToTheEnd(windows);
         QVERIFY(windows.form3.isVisible());
+
+        // The results are copied, and saved under the name and in the
+        // folder the save dialog offers.
+        QString saved;
+        windows.form3.setSavePathQuestion([&saved](QWidget&, const QString& offered) {
+            saved = offered;
+            return offered;
+        });
+        windows.form3.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&windows.form3));
+        QTest::keySequence(&windows.form3, QKeySequence::Copy);
+        QTest::keySequence(&windows.form3, QKeySequence::Save);
+        QVERIFY2(QFileInfo(saved).isFile(), qPrintable(saved));
+        QCOMPARE(QFileInfo(saved).absolutePath(), QFileInfo(home.documents()).absoluteFilePath());
         windows.form3.close();
         QVERIFY(windows.form1.isVisible());
 
@@ -212,19 +233,41 @@ void QuizFolderUntouchedTest::wholeSessionLeavesTheFolderAsItWas()
     QCOMPARE(snapshot(fs::current_path()), before);
 }
 
+void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<bool>("namedFromElsewhere");
+    // Started in the quiz folder with no argument, as from a terminal there.
+    QTest::newRow("working folder") << false;
+    // Started elsewhere with the folder as its argument, as a file manager
+    // starts it, and the platform given as the toolkit's own option.
+    QTest::newRow("folder argument") << true;
+}
+
 void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas()
 {
+    QFETCH(bool, namedFromElsewhere);
     QuizFolder folder;
     QVERIFY(folder.isValid());
     QVERIFY(copyExamples());
     const QStringList before = snapshot(fs::current_path());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
 
     QProcess program;
-    program.setWorkingDirectory(QDir::currentPath());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QStringList arguments;
+    if (namedFromElsewhere) {
+        program.setWorkingDirectory(elsewhere.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        arguments = QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QDir::currentPath()};
+    } else {
+        program.setWorkingDirectory(QDir::currentPath());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUIZ_TRAINER_BINARY), {});
+    program.start(QStringLiteral(QUIZ_TRAINER_BINARY), arguments);
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     // Nothing drives its windows from outside: once it has read the quiz
     // and waits in its event loop, it is stopped.
@@ -235,6 +278,7 @@ void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas()
     QVERIFY(program.waitForFinished(10000));
 
     QCOMPARE(snapshot(fs::current_path()), before);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(QuizFolderUntouchedTest)

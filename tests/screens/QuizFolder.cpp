@@ -36,9 +36,23 @@ bool QuizFolder::isValid() const
     return dir_.isValid() && QDir::currentPath() == QDir(dir_.path()).canonicalPath();
 }
 
+QString QuizFolder::path() const
+{
+    return dir_.path();
+}
+
 void QuizFolder::writeTaskFile(const QByteArray& bytes) const
 {
     QFile file(dir_.filePath(QStringLiteral("1.txt")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+void QuizFolder::writeFile(const QString& relativePath, const QByteArray& bytes) const
+{
+    const QString path = dir_.filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
 }

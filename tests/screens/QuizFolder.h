@@ -36,8 +36,13 @@ public:
 
     bool isValid() const;
 
+    // The folder's full path.
+    QString path() const;
+
     // Writes 1.txt.
     void writeTaskFile(const QByteArray& bytes) const;
+    // Writes `bytes` to the file at `relativePath` (folders made).
+    void writeFile(const QString& relativePath, const QByteArray& bytes) const;
     // Writes 1.txt for `topics` together with each topic's picture, a
     // drawing on a white ground.
     void writeQuiz(const std::vector<TopicFixture>& topics) const;

@@ -10,6 +10,11 @@ namespace trainer::testing {
 
 TrainerWindows::TrainerWindows(std::uint64_t seed) : program(reporter, std::make_unique<ClockSeededRandom>(seed)) {}
 
+TrainerWindows::TrainerWindows(const QuizLocation& quiz, std::uint64_t seed)
+    : program(reporter, std::make_unique<ClockSeededRandom>(seed), quiz)
+{
+}
+
 int TrainerWindows::visibleWindows() const
 {
     return int(form1.isVisible()) + int(form2.isVisible()) + int(form3.isVisible());

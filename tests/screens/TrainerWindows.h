@@ -2,6 +2,7 @@
 
 #include "RecordingErrorReporter.h"
 
+#include "content/QuizLocation.h"
 #include "content/SharedState.h"
 #include "quiz/AttemptEngine.h"
 #include "screens/TrainerProgram.h"
@@ -17,11 +18,13 @@
 
 namespace trainer::testing {
 
-// The program as it runs, reading the working folder, with a fixed seed and
-// reports recorded; its parts are named here for the tests' use.
+// The program as it runs, reading the working folder or the quiz named,
+// with a fixed seed and reports recorded; its parts are named here for the
+// tests' use.
 class TrainerWindows {
 public:
     explicit TrainerWindows(std::uint64_t seed = 7);
+    explicit TrainerWindows(const QuizLocation& quiz, std::uint64_t seed = 7);
 
     // How many of the three windows are visible.
     int visibleWindows() const;

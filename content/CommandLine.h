@@ -1,0 +1,53 @@
+#pragma once
+
+#include "content/QuizLocation.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace trainer {
+
+// The program's name, as the user types it.
+inline constexpr const char* kTrainerName = "quiz-trainer";
+
+// Exit statuses of the program when it does not open its windows.
+inline constexpr int kExitAnswered = 0;  // --help or --version was printed
+inline constexpr int kExitMisused = 2;   // the command line is wrong
+
+// What `quiz-trainer [FOLDER | TASKFILE]` asks for.
+struct StartupCommand {
+    enum class Action {
+        Run,          // open the windows on the quiz
+        ShowHelp,     // print the help and end
+        ShowVersion,  // print the version and end
+        Misuse,       // print what is wrong and the usage, and end
+    };
+
+    Action action = Action::Run;
+    // Run: the FOLDER or TASKFILE as given; nothing for the working folder.
+    std::optional<std::string> quiz;
+    // Run: the toolkit's own options (-platform NAME, -style=NAME, …) with
+    // their values, in their order, for the application object.
+    std::vector<std::string> toolkitArguments;
+    // ShowHelp, ShowVersion: the text for standard output; Misuse: for
+    // standard error. Ends with "\n".
+    std::string text;
+
+    // Run: where the quiz is.
+    QuizLocation location() const;
+
+    // For every action but Run: writes the text to `out` or `err` and
+    // returns the exit status. For Run: writes nothing and returns nothing,
+    // and the program goes on to open its windows.
+    std::optional<int> answerWithoutWindows(std::ostream& out, std::ostream& err) const;
+};
+
+// Reads the arguments after the program's name. It needs no display, so
+// --help and --version work without one. Arguments are the toolkit's own
+// options, --help (-h), --version, "--" (everything after it is a path),
+// and at most one FOLDER or TASKFILE. Anything else is a misuse.
+StartupCommand parseStartupCommand(const std::vector<std::string>& arguments);
+
+}  // namespace trainer

@@ -1,0 +1,58 @@
+#include "content/QuizLocation.h"
+
+#include "content/PictureLocator.h"
+
+#include <optional>
+#include <system_error>
+
+namespace trainer {
+namespace {
+
+// The folder's task file found the way picture names are found, so that a
+// folder made on Windows keeps working; `folder`/1.txt when there is none.
+std::filesystem::path taskFileIn(const std::filesystem::path& folder)
+{
+    const std::optional<std::filesystem::path> found = PictureLocator(folder).locate(kTaskFileName);
+    return found ? *found : folder / kTaskFileName;
+}
+
+}  // namespace
+
+QuizLocation quizInWorkingFolder()
+{
+    return {taskFileIn("."), ".", {}};
+}
+
+QuizLocation quizInFolder(const std::filesystem::path& folder)
+{
+    const std::filesystem::path taskFile = taskFileIn(folder);
+    return {taskFile, folder, (folder / taskFile.filename()).string()};
+}
+
+QuizLocation quizAt(const std::string& given)
+{
+    const std::filesystem::path path(given);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return quizInFolder(path);
+    const std::filesystem::path beside = path.parent_path();
+    return {path, beside.empty() ? std::filesystem::path(".") : beside, given};
+}
+
+NamedTaskFileError::NamedTaskFileError(const std::string& shownName, const TaskFileError& cause)
+    : TaskFileError(cause.code()), message_(shownName + ": " + cause.what())
+{
+}
+
+TaskFile readQuizTaskFile(const QuizLocation& quiz)
+{
+    try {
+        return readTaskFile(quiz.taskFile.string());
+    } catch (const TaskFileError& error) {
+        if (quiz.shownName.empty())
+            throw;
+        throw NamedTaskFileError(quiz.shownName, error);
+    }
+}
+
+}  // namespace trainer

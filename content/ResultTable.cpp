@@ -1,0 +1,77 @@
+#include "content/ResultTable.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace trainer {
+namespace {
+
+// Joins the cells of every row with `separator`, ends each row with
+// `lineEnd`, and quotes the cells holding any of `special`.
+std::string delimitedText(const TextTable& table, char separator, std::string_view lineEnd, std::string_view special)
+{
+    std::string text;
+    for (const std::vector<std::string>& row : table) {
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            if (column > 0)
+                text += separator;
+            const std::string& cell = row[column];
+            if (cell.find_first_of(special) == std::string::npos) {
+                text += cell;
+                continue;
+            }
+            text += '"';
+            for (char c : cell) {
+                if (c == '"')
+                    text += '"';
+                text += c;
+            }
+            text += '"';
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> resultHeader()
+{
+    return {"Задание", "Всего заданий", "Число ошибок", "Режим"};
+}
+
+std::vector<std::string> resultRow(const SharedState& state, std::size_t slot)
+{
+    static const trez kEmptySlot;
+    const trez& result = slot < state.results.size() ? state.results[slot] : kEmptySlot;
+    return {result.topic, std::to_string(result.total), std::to_string(result.errors), result.modeName};
+}
+
+TextTable resultTable(const SharedState& state)
+{
+    TextTable table{resultHeader()};
+    table.reserve(state.resultCount + 1);
+    for (std::size_t slot = 1; slot <= state.resultCount; ++slot)
+        table.push_back(resultRow(state, slot));
+    return table;
+}
+
+std::string tabSeparatedText(const TextTable& table)
+{
+    return delimitedText(table, '\t', "\n", "\t\r\n\"");
+}
+
+std::string csvText(const TextTable& table)
+{
+    return "\xEF\xBB\xBF" + delimitedText(table, ',', "\r\n", ",;\"\t\r\n");
+}
+
+std::string resultsFileName(std::chrono::year_month_day day)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return std::string("итоги-") + date + ".csv";
+}
+
+}  // namespace trainer

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "content/SharedState.h"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace trainer {
+
+// Rows of cells, each cell UTF-8 text.
+using TextTable = std::vector<std::vector<std::string>>;
+
+// The header row of the results: "Задание", "Всего заданий", "Число
+// ошибок", "Режим".
+std::vector<std::string> resultHeader();
+
+// The row of result slot `slot` (1-based): topic, number of questions,
+// number of errors, mode. A slot never filled (an abandoned attempt) or
+// not reserved gives an empty topic, "0", "0" and an empty mode.
+std::vector<std::string> resultRow(const SharedState& state, std::size_t slot);
+
+// The results as the results window lists them: the header row, then one
+// row per result slot from 1 to resultCount in slot order.
+TextTable resultTable(const SharedState& state);
+
+// The table as text that a spreadsheet pastes as cells: cells separated by
+// a tab, every row ended by "\n". A cell holding a tab, a line end or a
+// double quote is put in double quotes with its quotes doubled.
+std::string tabSeparatedText(const TextTable& table);
+
+// The table as a CSV file (RFC 4180) that spreadsheet programs open with
+// Cyrillic intact: UTF-8 after a byte order mark, cells separated by ",",
+// every row ended by CR LF. A cell holding a comma, a semicolon (the
+// separator some spreadsheets expect instead), a double quote, a tab or a
+// line end is put in double quotes with its quotes doubled.
+std::string csvText(const TextTable& table);
+
+// The file name offered for saving the results of `day`:
+// "итоги-2026-12-16.csv".
+std::string resultsFileName(std::chrono::year_month_day day);
+
+}  // namespace trainer

@@ -1,0 +1,246 @@
+// The results outlive the run only when the user asks: Ctrl+C or
+// «Копировать» puts the rows on the clipboard, Ctrl+S or «Сохранить…»
+// writes them to the CSV file the user chooses, never into the quiz folder.
+
+#include "QuizFolder.h"
+#include "TemporaryHome.h"
+#include "TrainerWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+
+using namespace trainer;
+using namespace trainer::testing;
+
+namespace {
+
+const QString kAwkward = QStringLiteral("Тема \"1\", часть; A");
+const QString kSecond = QStringLiteral("Вторая");
+
+// The rows after the three attempts of init(): the awkward topic finished
+// after one wrong answer, the second abandoned, the second finished.
+const QString kCopied = QStringLiteral("Задание\tВсего заданий\tЧисло ошибок\tРежим\n"
+                                       "\"Тема \"\"1\"\", часть; A\"\t5\t1\tОбучение\n"
+                                       "\t0\t0\t\n"
+                                       "Вторая\t7\t0\tОбучение\n");
+const QByteArray kSaved = QStringLiteral("\uFEFFЗадание,Всего заданий,Число ошибок,Режим\r\n"
+                                         "\"Тема \"\"1\"\", часть; A\",5,1,Обучение\r\n"
+                                         ",0,0,\r\n"
+                                         "Вторая,7,0,Обучение\r\n")
+                              .toUtf8();
+
+QTableView& grid(const TForm3& form)
+{
+    return *TrainerWindows::control<QTableView>(form, "StringGrid1");
+}
+
+// The grid's context menu item named `text`, or null.
+QAction* menuItem(const TForm3& form, const QString& text)
+{
+    if (grid(form).contextMenuPolicy() != Qt::ActionsContextMenu)
+        return nullptr;
+    for (QAction* action : grid(form).actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Every file and folder below `root` with its size.
+QStringList listing(const QString& root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        entries.append(QDir(root).relativeFilePath(entry.filePath()) + u' ' + QString::number(entry.size()));
+    }
+    entries.sort();
+    return entries;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+class ResultsExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void copyPutsEveryRowWithTheHeaderOnTheClipboard_data();
+    void copyPutsEveryRowWithTheHeaderOnTheClipboard();
+    void saveWritesTheRowsAsCsvWhereTheUserChose_data();
+    void saveWritesTheRowsAsCsvWhereTheUserChose();
+    void saveOffersTheHomeFolderWhenThereIsNoDocumentsFolder();
+    void fileThatCannotBeWrittenIsReportedAndTheRowsStay_data();
+    void fileThatCannotBeWrittenIsReportedAndTheRowsStay();
+
+private:
+    // Presses `keys` in the results window, with the focus on `focus`.
+    void press(QKeySequence::StandardKey keys, QWidget* focus);
+
+    std::unique_ptr<TemporaryHome> home_;
+    std::unique_ptr<QuizFolder> folder_;
+    std::unique_ptr<TrainerWindows> windows_;
+    QStringList quizBefore_;
+    QStringList offered_;
+    QString chosen_;
+};
+
+void ResultsExportTest::init()
+{
+    home_ = std::make_unique<TemporaryHome>();
+    QVERIFY(home_->isValid());
+    QVERIFY(home_->makeDocuments());
+    folder_ = std::make_unique<QuizFolder>();
+    QVERIFY(folder_->isValid());
+    folder_->writeQuiz({{kAwkward, QStringLiteral("a.bmp")}, {kSecond, QStringLiteral("b.bmp"), 7}});
+    folder_->writeFeedbackPictures();
+    quizBefore_ = listing(folder_->path());
+
+    windows_ = std::make_unique<TrainerWindows>();
+    windows_->form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows_->form1));
+    windows_->clickTopic(kAwkward);
+    windows_->finishAttempt(1);
+    QTest::mouseClick(TrainerWindows::control<QPushButton>(windows_->form3, "Button1"), Qt::LeftButton);
+    windows_->clickTopic(kSecond);
+    windows_->form2.close();
+    windows_->clickTopic(kSecond);
+    windows_->finishAttempt();
+    QVERIFY(windows_->form3.isVisible());
+    QCOMPARE(grid(windows_->form3).model()->rowCount(), 3);
+
+    offered_.clear();
+    chosen_.clear();
+    windows_->form3.setSavePathQuestion([this](QWidget& window, const QString& offered) {
+        if (&window == &windows_->form3)
+            offered_.append(offered);
+        return chosen_;
+    });
+    QGuiApplication::clipboard()->clear();
+}
+
+void ResultsExportTest::cleanup()
+{
+    // Whatever the user did with the results, the quiz folder is as it was.
+    QCOMPARE(listing(folder_->path()), quizBefore_);
+    windows_.reset();
+    folder_.reset();
+    home_.reset();
+}
+
+void ResultsExportTest::press(QKeySequence::StandardKey keys, QWidget* focus)
+{
+    windows_->form3.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows_->form3));
+    focus->setFocus();
+    QTest::keySequence(focus, QKeySequence(keys));
+}
+
+void ResultsExportTest::copyPutsEveryRowWithTheHeaderOnTheClipboard_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Ctrl+C") << QStringLiteral("keys");
+    QTest::newRow("Ctrl+C on the grid") << QStringLiteral("keys on grid");
+    QTest::newRow("«Копировать»") << QStringLiteral("menu");
+}
+
+void ResultsExportTest::copyPutsEveryRowWithTheHeaderOnTheClipboard()
+{
+    QFETCH(QString, way);
+    TForm3& results = windows_->form3;
+    if (way == QStringLiteral("menu")) {
+        QAction* copy = menuItem(results, QStringLiteral("Копировать"));
+        QVERIFY(copy);
+        copy->trigger();
+    } else {
+        // Only one cell is current, yet every row is copied.
+        grid(results).setCurrentIndex(grid(results).model()->index(1, 2));
+        press(QKeySequence::Copy, way == QStringLiteral("keys") ? TrainerWindows::control(results, "Button1")
+                                                                 : &grid(results));
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), kCopied);
+    QVERIFY(results.isVisible());
+    QCOMPARE(windows_->reporter.messages, QStringList());
+}
+
+void ResultsExportTest::saveWritesTheRowsAsCsvWhereTheUserChose_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("Ctrl+S") << false;
+    QTest::newRow("«Сохранить…»") << true;
+}
+
+void ResultsExportTest::saveWritesTheRowsAsCsvWhereTheUserChose()
+{
+    QFETCH(bool, fromMenu);
+    TForm3& results = windows_->form3;
+    chosen_ = QDir(home_->path()).filePath(QStringLiteral("урок 5.csv"));
+    if (fromMenu) {
+        QAction* save = menuItem(results, QStringLiteral("Сохранить…"));
+        QVERIFY(save);
+        save->trigger();
+    } else {
+        press(QKeySequence::Save, TrainerWindows::control(results, "Button1"));
+    }
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(offered_, QStringList{QDir(home_->documents()).filePath(QStringLiteral("итоги-%1.csv").arg(today))});
+    QCOMPARE(contentOf(chosen_), kSaved);
+    QCOMPARE(windows_->reporter.messages, QStringList());
+    QVERIFY(results.isVisible());
+}
+
+void ResultsExportTest::saveOffersTheHomeFolderWhenThereIsNoDocumentsFolder()
+{
+    QVERIFY(QDir(home_->documents()).removeRecursively());
+    press(QKeySequence::Save, TrainerWindows::control(windows_->form3, "Button1"));
+
+    QCOMPARE(offered_.size(), 1);
+    QCOMPARE(QFileInfo(offered_.front()).absolutePath(), QFileInfo(home_->path()).absoluteFilePath());
+    // The user cancelled: nothing is written anywhere.
+    QCOMPARE(listing(home_->path()), QStringList());
+    QCOMPARE(windows_->reporter.messages, QStringList());
+}
+
+void ResultsExportTest::fileThatCannotBeWrittenIsReportedAndTheRowsStay_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("in a missing folder") << QStringLiteral("нет такой папки/итоги.csv");
+    QTest::newRow("a folder") << QStringLiteral("Documents");
+}
+
+void ResultsExportTest::fileThatCannotBeWrittenIsReportedAndTheRowsStay()
+{
+    QFETCH(QString, chosen);
+    chosen_ = QDir(home_->path()).filePath(chosen);
+    const QStringList homeBefore = listing(home_->path());
+    press(QKeySequence::Save, TrainerWindows::control(windows_->form3, "Button1"));
+
+    QCOMPARE(windows_->reporter.messages.size(), 1);
+    const QString message = windows_->reporter.messages.front();
+    QVERIFY2(message.startsWith(QStringLiteral("Не удалось сохранить итоги в файл «%1»: ").arg(chosen_)),
+             qPrintable(message));
+    QVERIFY(message.endsWith(u'.'));
+    QCOMPARE(listing(home_->path()), homeBefore);
+    QVERIFY(windows_->form3.isVisible());
+    QCOMPARE(grid(windows_->form3).model()->rowCount(), 3);
+    QCOMPARE(grid(windows_->form3).model()->index(0, 0).data().toString(), kAwkward);
+}
+
+QTEST_MAIN(ResultsExportTest)
+#include "ResultsExportTest.moc"

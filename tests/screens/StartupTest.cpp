@@ -1,0 +1,156 @@
+// The program's start-up from its command line: what it prints and how it
+// ends without windows, or which quiz its windows show, from a working
+// folder that is not the quiz folder.
+
+#include "QuizFolder.h"
+#include "TrainerWindows.h"
+
+#include "content/CommandLine.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QTest>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace trainer;
+using namespace trainer::testing;
+
+namespace {
+
+const QString kElsewhere = QStringLiteral("другая викторина");
+
+// Three topics in Windows-1251 with CR LF line ends, as a quiz made on
+// Windows is: "Столицы", "Числа", "Слова".
+QByteArray windowsTaskFile()
+{
+    QByteArray bytes;
+    for (const char* topic : {"\xD1\xF2\xEE\xEB\xE8\xF6\xFB\r\ns.bmp\r\n", "\xD7\xE8\xF1\xEB\xE0\r\nn.bmp\r\n",
+                              "\xD1\xEB\xEE\xE2\xE0\r\nw.bmp\r\n"}) {
+        bytes += topic;
+        for (int k = 1; k <= 5; ++k)
+            bytes += QByteArray("q") + QByteArray::number(k) + "-a" + QByteArray::number(k) + "\r\n";
+        bytes += "#\r\n";
+    }
+    return bytes;
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandLineDecidesWhatTheProgramShows_data();
+    void commandLineDecidesWhatTheProgramShows();
+
+private:
+    std::unique_ptr<QuizFolder> folder_;
+};
+
+void StartupTest::init()
+{
+    // The working folder holds a quiz of its own; the other quiz is in a
+    // folder below it, with its task file named in capitals.
+    folder_ = std::make_unique<QuizFolder>();
+    QVERIFY(folder_->isValid());
+    folder_->writeQuiz({{QStringLiteral("Здесь 1"), QStringLiteral("a.bmp")},
+                        {QStringLiteral("Здесь 2"), QStringLiteral("b.bmp")}});
+    folder_->writeFile(kElsewhere + QStringLiteral("/1.TXT"), windowsTaskFile());
+    for (const char* picture : {"s.bmp", "n.bmp", "w.bmp"})
+        folder_->writeDrawing(kElsewhere + QStringLiteral("/basa/") + QLatin1String(picture), Qt::white, Qt::blue);
+    // A folder in place of the task file: it exists, but cannot be read.
+    folder_->writeFile(QStringLiteral("сломанная/1.txt/x"), "x");
+}
+
+void StartupTest::cleanup()
+{
+    folder_.reset();
+}
+
+void StartupTest::commandLineDecidesWhatTheProgramShows_data()
+{
+    QTest::addColumn<QStringList>("arguments");  // "{folder}" stands for the working folder's full path
+    QTest::addColumn<int>("exitStatus");         // -1: the windows open
+    QTest::addColumn<QString>("printed");        // the start of what goes to stdout (status 0) or stderr (2)
+    QTest::addColumn<QStringList>("topics");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList here{QStringLiteral("Здесь 1"), QStringLiteral("Здесь 2")};
+    const QStringList elsewhere{QStringLiteral("Столицы"), QStringLiteral("Числа"), QStringLiteral("Слова")};
+    const QString usage = QStringLiteral("\nИспользование: quiz-trainer [ПАПКА | ФАЙЛ]\n");
+
+    QTest::newRow("none") << QStringList() << -1 << QString() << here << QStringList();
+    QTest::newRow("folder") << QStringList{kElsewhere} << -1 << QString() << elsewhere << QStringList();
+    QTest::newRow("folder, full path") << QStringList{QStringLiteral("{folder}/") + kElsewhere} << -1 << QString()
+                                       << elsewhere << QStringList();
+    QTest::newRow("file") << QStringList{kElsewhere + QStringLiteral("/1.TXT")} << -1 << QString() << elsewhere
+                          << QStringList();
+    QTest::newRow("toolkit option, then folder")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion"), kElsewhere} << -1 << QString() << elsewhere
+        << QStringList();
+    QTest::newRow("missing") << QStringList{QStringLiteral("нет такой")} << -1 << QString() << QStringList()
+                             << QStringList{QStringLiteral("нет такой: File not found.")};
+    QTest::newRow("unreadable") << QStringList{QStringLiteral("сломанная")} << -1 << QString() << QStringList()
+                                << QStringList{QStringLiteral("сломанная/1.txt: I/O error 21.")};
+    QTest::newRow("second argument") << QStringList{kElsewhere, QStringLiteral("ещё")} << 2
+                                     << QStringLiteral("quiz-trainer: можно указать только одну папку или один файл")
+                                            + usage
+                                     << QStringList() << QStringList();
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--json"), kElsewhere} << 2
+                                    << QStringLiteral("quiz-trainer: неизвестный параметр «--json»") + usage
+                                    << QStringList() << QStringList();
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+                            << QStringLiteral("Использование: quiz-trainer [ПАПКА | ФАЙЛ]\n") << QStringList()
+                            << QStringList();
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version"), kElsewhere} << 0
+                               << QStringLiteral("quiz-trainer " PROJECT_VERSION_TEXT "\n") << QStringList()
+                               << QStringList();
+}
+
+void StartupTest::commandLineDecidesWhatTheProgramShows()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, printed);
+    QFETCH(QStringList, topics);
+    QFETCH(QStringList, messages);
+
+    std::vector<std::string> argumentList;
+    for (const QString& argument : arguments)
+        argumentList.push_back(QString(argument).replace(QStringLiteral("{folder}"), QDir::currentPath()).toStdString());
+
+    const StartupCommand command = parseStartupCommand(argumentList);
+    std::ostringstream out;
+    std::ostringstream err;
+    if (const auto status = command.answerWithoutWindows(out, err)) {
+        QCOMPARE(*status, exitStatus);
+        const QString text = QString::fromStdString(exitStatus == 0 ? out.str() : err.str());
+        QVERIFY2(text.startsWith(printed), qPrintable(text));
+        QCOMPARE(QString::fromStdString(exitStatus == 0 ? err.str() : out.str()), QString());
+        return;
+    }
+    QCOMPARE(exitStatus, -1);
+    QCOMPARE(out.str() + err.str(), std::string());
+
+    TrainerWindows windows(command.location());
+    windows.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.form1));
+    QCOMPARE(windows.reporter.messages, messages);
+    QStringList shown;
+    for (const QPushButton* button : windows.form1.topicButtons())
+        shown.append(button ? button->text() : QStringLiteral("<not made>"));
+    QCOMPARE(shown, topics);
+    // Every topic's picture came from the quiz's own basa/.
+    for (const QLabel* image : windows.form1.topicImages())
+        QVERIFY(!image->pixmap().isNull());
+}
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"

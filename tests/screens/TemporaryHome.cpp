@@ -1,0 +1,33 @@
+#include "TemporaryHome.h"
+
+#include <QDir>
+
+namespace trainer::testing {
+
+TemporaryHome::TemporaryHome() : previousHome_(qgetenv("HOME")), previousConfig_(qgetenv("XDG_CONFIG_HOME"))
+{
+    qputenv("HOME", dir_.path().toLocal8Bit());
+    // The desktop's settings of folders are read below the home, where there are none.
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TemporaryHome::~TemporaryHome()
+{
+    qputenv("HOME", previousHome_);
+    if (previousConfig_.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previousConfig_);
+}
+
+QString TemporaryHome::documents() const
+{
+    return QDir(dir_.path()).filePath(QStringLiteral("Documents"));
+}
+
+bool TemporaryHome::makeDocuments() const
+{
+    return QDir().mkpath(documents());
+}
+
+}  // namespace trainer::testing
