@@ -49,6 +49,10 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
 {
     ui->setupUi(this);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight));
+    errorCaption_ = ui->Panel6->accessibleName();
+    runningCaption_ = ui->Panel5->accessibleName();
+    setDisplayedValue(*ui->Panel6, errorCaption_, ui->Panel6->text());
+    setDisplayedValue(*ui->Panel5, runningCaption_, ui->Panel5->text());
 
     QPalette continuePalette = ui->Button1->palette();
     continuePalette.setColor(QPalette::ButtonText, continuePalette.color(QPalette::Shadow));
@@ -160,10 +164,10 @@ void TForm2::showView()
     setWrappingText(*ui->Label1, qText(view.questionText), ui->Panel1->width() - ui->Label1->x() - kTextMargin);
     ui->Label1->setVisible(view.questionVisible);
 
-    ui->Panel6->setText(qText(view.errorDisplay));
+    setDisplayedValue(*ui->Panel6, errorCaption_, qText(view.errorDisplay));
     ui->Panel6->setVisible(view.errorDisplayVisible);
     ui->Label4->setVisible(view.errorDisplayVisible);
-    ui->Panel5->setText(qText(view.runningDisplay));
+    setDisplayedValue(*ui->Panel5, runningCaption_, qText(view.runningDisplay));
 
     for (std::size_t i = 0; i < answerButtons_.size(); ++i) {
         setFittingText(*answerButtons_[i], qText(view.answers[i].text), answerFont_);

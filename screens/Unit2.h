@@ -6,6 +6,7 @@
 #include "screens/ErrorReporter.h"
 
 #include <QFont>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -75,6 +76,10 @@ private:
     const PictureLoader& pictures_;
     std::array<QPushButton*, kAnswerCount> answerButtons_{};
     QFont answerFont_;
+    // What the error display and the running display count, as the form
+    // names them for screen readers, which read each with its number.
+    QString errorCaption_;
+    QString runningCaption_;
     unsigned shownPictureSerial_ = 0;
 };
 
