@@ -2,6 +2,7 @@
 
 #include "pictures/PictureNames.h"
 #include "screens/FormSetup.h"
+#include "screens/RepeatedKeyFilter.h"
 #include "ui_Unit2.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,12 @@ constexpr int kAnswerHeight = 50;
 constexpr int kAnswerFontPoints = 10;
 // Space kept free right of the question text.
 constexpr int kTextMargin = 8;
+
+// The key that presses answer button `position`: 1 to 5.
+int answerKey(int position)
+{
+    return Qt::Key_1 + position;
+}
 
 // What the feedback picture tells, for screen readers.
 QString pictureMeaning(FeedbackPicture picture)
@@ -60,6 +67,10 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
     CreatCn();
+    QSet<int> actingKeys{Qt::Key_Return, Qt::Key_Enter};
+    for (int i = 0; i < kAnswerCount; ++i)
+        actingKeys.insert(answerKey(i));
+    new RepeatedKeyFilter(*this, actingKeys);
     useFallbackFonts(*this);
     answerFont_ = answerButtons_.front()->font();
     ui->Label1->adjustSize();
@@ -104,8 +115,10 @@ void TForm2::closeEvent(QCloseEvent* event)
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if (key >= Qt::Key_1 && key < Qt::Key_1 + kAnswerCount) {
-        QPushButton* button = answerButtons_[static_cast<std::size_t>(key - Qt::Key_1)];
+    for (int i = 0; i < kAnswerCount; ++i) {
+        if (key != answerKey(i))
+            continue;
+        QPushButton* button = answerButtons_[static_cast<std::size_t>(i)];
         if (button->isVisible() && button->isEnabled())
             button->click();
         return;

@@ -24,7 +24,7 @@ namespace trainer {
 // and passes the user's clicks and keys to the engine.
 //
 // Keys: 1 to 5 press the answer buttons that are visible and take clicks,
-// Enter presses "Продолжить".
+// Enter presses "Продолжить". A held key acts once.
 class TForm2 : public QWidget {
     Q_OBJECT
 

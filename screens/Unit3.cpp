@@ -1,6 +1,7 @@
 #include "screens/Unit3.h"
 
 #include "screens/FormSetup.h"
+#include "screens/RepeatedKeyFilter.h"
 #include "ui_Unit3.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,7 @@ TForm3::TForm3(const SharedState& state, QWidget* parent)
         ui->StringGrid1->setColumnWidth(column, kColumnWidths[column]);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    new RepeatedKeyFilter(*this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
 }
 
 TForm3::~TForm3() = default;

@@ -14,7 +14,8 @@ namespace trainer {
 
 // The results window: one row per attempt started in this run, rebuilt
 // from the shared results every time the window is shown. "Закрыть",
-// closing the window, Enter and Escape all lead back to the main window.
+// closing the window, Enter and Escape all lead back to the main window;
+// a key held since the quiz window does not.
 class TForm3 : public QWidget {
     Q_OBJECT
 

@@ -42,6 +42,7 @@ private slots:
     void closingTheQuizWindowAbandonsTheAttemptAndLeavesAnEmptyRow();
     void leavingTheResultsReturnsToTheMainWindow_data();
     void leavingTheResultsReturnsToTheMainWindow();
+    void keyHeldFromTheQuizWindowDoesNotLeaveTheResults();
 
 private:
     std::unique_ptr<QuizFolder> folder_;
@@ -154,6 +155,28 @@ void AttemptFlowTest::leavingTheResultsReturnsToTheMainWindow()
     QCOMPARE(grid(results).rowCount(), 2);
     QCOMPARE(row(results, 0).front(), kFirst);
     QCOMPARE(row(results, 1).front(), kSecond);
+}
+
+void AttemptFlowTest::keyHeldFromTheQuizWindowDoesNotLeaveTheResults()
+{
+    // Enter held down on the last question: its press continues, which
+    // finishes the attempt, and the rest of it reaches the results.
+    windows_->clickTopic(kFirst);
+    TForm2& quiz = windows_->form2;
+    for (int question = 2; question <= 5; ++question)
+        QTest::mouseClick(TrainerWindows::control<QPushButton>(quiz, "Button1"), Qt::LeftButton);
+    QTest::keyPress(quiz.focusWidget(), Qt::Key_Return);
+    TForm3& results = windows_->form3;
+    QVERIFY(results.isVisible());
+    TrainerWindows::sendHeldKey(results, Qt::Key_Return);
+    QTest::keyRelease(results.focusWidget(), Qt::Key_Return);
+    TrainerWindows::sendHeldKey(results, Qt::Key_Escape);
+    QVERIFY2(results.isVisible(), "a held key closed the results");
+    QCOMPARE(windows_->visibleWindows(), 1);
+
+    QTest::keyClick(results.focusWidget(), Qt::Key_Escape);
+    QVERIFY(!results.isVisible());
+    QVERIFY(windows_->form1.isVisible());
 }
 
 QTEST_MAIN(AttemptFlowTest)
