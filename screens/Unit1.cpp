@@ -52,8 +52,17 @@ void TForm1::FormCreate()
     state_.reset();
     state_.topics.clear();
     const bool read = runReported(reporter_, [this] { state_.topics = readTaskFile().topics; });
-    if (read)
-        layOutTopics();
+    if (!read)
+        return;
+    checkTopicPictures();
+    layOutTopics();
+}
+
+void TForm1::checkTopicPictures()
+{
+    pictureChecked_.clear();
+    for (const tzadanie& topic : state_.topics)
+        pictureChecked_.push_back(runReported(reporter_, [&] { checkTopicPicture(pictures_, topic); }));
 }
 
 void TForm1::layOutTopics()
@@ -133,7 +142,8 @@ void TForm1::makeRow(std::size_t index)
 
     // A picture that cannot be shown leaves its frame empty; the topic
     // and the topics after it are still there to choose.
-    runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(pictures_, topic))); });
+    if (pictureChecked_[index])
+        runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(pictures_, topic))); });
 }
 
 void TForm1::Click(std::size_t tag)

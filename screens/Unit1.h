@@ -50,6 +50,9 @@ signals:
 private:
     // Start-up values, the task file into state.topics, one row per topic.
     void FormCreate();
+    // Reports every topic picture that cannot be shown, in topic order,
+    // before any row is made.
+    void checkTopicPictures();
     void layOutTopics();
     // Makes every row not made yet that is visible, and the row above and
     // the row below them.
@@ -71,6 +74,9 @@ private:
     const PictureLoader& pictures_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
+    // Per topic: its picture passed the check at start-up, so its row
+    // loads it; a picture already reported is not loaded or reported again.
+    std::vector<bool> pictureChecked_;
     // The layout of the rows: the gap between them and the panel's middle
     // line as it was before the panel grew to hold them.
     int rowGap_ = 0;

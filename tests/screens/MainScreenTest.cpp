@@ -4,6 +4,7 @@
 #include "quiz/ClockSeededRandom.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -51,6 +52,7 @@ private slots:
     void topicPictureBackgroundLetsThePanelShowThrough();
     void missingTaskFileLeavesAnEmptyPanelAndWorkingSettings();
     void badTopicPicturesAreReportedAndEveryTopicStaysChoosable();
+    void pictureErrorsFarDownTheListAreReportedAtStartUpInTopicOrder();
     void topicWithTooFewItemsIsRefused();
     void settingsReplaceTopicsUntilAccepted_data();
     void settingsReplaceTopicsUntilAccepted();
@@ -166,6 +168,48 @@ void MainScreenTest::badTopicPicturesAreReportedAndEveryTopicStaysChoosable()
     windows.clickTopic(QStringLiteral("Третья"));
     QVERIFY(windows.form2.isVisible());
     QCOMPARE(windows.form2.windowTitle(), QStringLiteral("Третья"));
+}
+
+void MainScreenTest::pictureErrorsFarDownTheListAreReportedAtStartUpInTopicOrder()
+{
+    constexpr int kTopics = 30;
+    std::vector<TopicFixture> topics = numberedTopics(kTopics);
+    // Topics counted from 1: the third in view, the others far below it.
+    const auto topic = [&](int number) -> TopicFixture& { return topics[std::size_t(number - 1)]; };
+    topic(3).picture = QStringLiteral("garbage.bmp");
+    topic(20).picture = QStringLiteral("нет.bmp");
+    topic(25).picture = QStringLiteral("нет.bmp");
+    topic(28).picture = QStringLiteral("cut.bmp");
+    QuizFolder folder;
+    folder.writeQuiz(topics);
+    folder.remove(QStringLiteral("basa/нет.bmp"));
+    folder.writeGarbage(QStringLiteral("basa/garbage.bmp"));
+    QFile cut(QStringLiteral("basa/cut.bmp"));
+    QVERIFY(cut.resize(cut.size() / 2));
+
+    TrainerWindows windows;
+    const QStringList atStartUp{QStringLiteral("Bitmap image is not valid."),
+                                QStringLiteral("Cannot open file basa/нет.bmp."),
+                                QStringLiteral("Cannot open file basa/нет.bmp."),
+                                QStringLiteral("Bitmap image is not valid.")};
+    QCOMPARE(windows.reporter.messages, atStartUp);
+    QVERIFY2(!windows.form1.topicButtons()[19], "the rows far down are made at start-up");
+
+    // Scrolling through the list reports nothing more, and the rows of
+    // the bad pictures keep their frames empty.
+    QVERIFY(showAndWait(windows.form1));
+    QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
+    for (int value = 0; value <= scrollBar->maximum(); value += 100)
+        scrollBar->setValue(value);
+    scrollBar->setValue(scrollBar->maximum());
+    QCOMPARE(windows.reporter.messages, atStartUp);
+    const auto& images = windows.form1.topicImages();
+    for (int number = 1; number <= kTopics; ++number) {
+        const QLabel* image = images[std::size_t(number - 1)];
+        QVERIFY2(image, qPrintable(QStringLiteral("topic %1 was never made").arg(number)));
+        const bool bad = number == 3 || number == 20 || number == 25 || number == 28;
+        QCOMPARE(image->pixmap().isNull(), bad);
+    }
 }
 
 void MainScreenTest::topicWithTooFewItemsIsRefused()
