@@ -59,6 +59,7 @@ private slots:
     void startUpResetsResultsAndMode();
     void longTopicNamesFitTheirButtons();
     void rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder();
+    void tabAndShiftTabGoRoundEveryTopic();
 };
 
 void MainScreenTest::topicRowsFollowTheLayout_data()
@@ -82,6 +83,9 @@ void MainScreenTest::topicRowsFollowTheLayout()
     QCOMPARE(windows.reporter.messages, QStringList());
 
     auto* panel = TrainerWindows::control(windows.form1, "Panel1");
+    auto* area = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea");
+    // Rows below the client area are made as they scroll into view.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     const auto& images = windows.form1.topicImages();
     const auto& buttons = windows.form1.topicButtons();
     QCOMPARE(int(images.size()), topicCount);
@@ -101,7 +105,7 @@ void MainScreenTest::topicRowsFollowTheLayout()
     }
 
     // Every topic can be brought into the client area and chosen.
-    auto* area = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea");
+    area->verticalScrollBar()->setValue(0);
     QPushButton* last = buttons.back();
     area->ensureWidgetVisible(last);
     const QRect inClientArea(last->mapTo(windows.form1.centralWidget(), QPoint(0, 0)), last->size());
@@ -324,7 +328,7 @@ void MainScreenTest::rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder()
     const auto& buttons = windows.form1.topicButtons();
     const auto madeRows = [&] { return int(std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return b; })); };
     QCOMPARE(int(buttons.size()), kTopics);
-    QCOMPARE(madeRows(), 6);  // five rows in view and the one below
+    QCOMPARE(madeRows(), 5);  // the five rows in view
 
     // Jumping to the end and then to the middle makes the rows there, out
     // of topic order, each in its place with its picture.
@@ -356,6 +360,48 @@ void MainScreenTest::rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder()
         QVERIFY(QRect(0, 0, 886, 634).contains(shown));
     }
     QCOMPARE(madeRows(), kTopics);
+}
+
+void MainScreenTest::tabAndShiftTabGoRoundEveryTopic()
+{
+    constexpr int kTopics = 30;
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(kTopics));
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+    windows.form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
+    const auto& buttons = windows.form1.topicButtons();
+    // The topic whose button has the focus, counted from 0, when it is in
+    // view; -1 otherwise.
+    const auto focusedTopicInView = [&] {
+        const auto at = std::find(buttons.begin(), buttons.end(), QApplication::focusWidget());
+        if (at == buttons.end())
+            return -1;
+        const QRect shown((*at)->mapTo(windows.form1.centralWidget(), QPoint(0, 0)), (*at)->size());
+        return QRect(0, 0, 886, 634).contains(shown) ? int(at - buttons.begin()) : -1;
+    };
+
+    // Shift+Tab from the first topic goes round to the last, and then back
+    // through every topic, rows not made yet included.
+    buttons.front()->setFocus();
+    for (int topic = kTopics - 1; topic >= 0; --topic) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusedTopicInView(), topic);
+    }
+    // Tab from the last topic goes round to the first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedTopicInView(), kTopics - 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedTopicInView(), 0);
+
+    // Entering the list from the list itself starts at either end.
+    TrainerWindows::control(windows.form1, "TopicArea")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedTopicInView(), 0);
+    TrainerWindows::control(windows.form1, "TopicArea")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedTopicInView(), kTopics - 1);
 }
 
 QTEST_MAIN(MainScreenTest)
