@@ -5,19 +5,33 @@
 #include "screens/Unit3.h"
 
 namespace trainer {
+namespace {
+
+// Shows `window` as the one the user is to work with: raised, active, and
+// not minimised, even when the user minimised it before it was closed or
+// hidden, so that there is always a window to see.
+void bringUp(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
 
 void connectNavigation(TForm1& main, TForm2& quiz, TForm3& results)
 {
     QObject::connect(&main, &TForm1::attemptStarted, &quiz, [&main, &quiz] {
-        quiz.show();
+        bringUp(quiz);
         main.hide();
     });
     QObject::connect(&quiz, &TForm2::attemptFinished, &results, [&quiz, &results] {
         quiz.hide();
-        results.show();
+        bringUp(results);
     });
-    QObject::connect(&quiz, &TForm2::closed, &main, [&main] { main.show(); });
-    QObject::connect(&results, &TForm3::closed, &main, [&main] { main.show(); });
+    QObject::connect(&quiz, &TForm2::closed, &main, [&main] { bringUp(main); });
+    QObject::connect(&results, &TForm3::closed, &main, [&main] { bringUp(main); });
 }
 
 }  // namespace trainer

@@ -43,6 +43,7 @@ private slots:
     void leavingTheResultsReturnsToTheMainWindow_data();
     void leavingTheResultsReturnsToTheMainWindow();
     void keyHeldFromTheQuizWindowDoesNotLeaveTheResults();
+    void windowsMinimisedBeforeTheyWereLeftComeBackNormal();
 
 private:
     std::unique_ptr<QuizFolder> folder_;
@@ -177,6 +178,36 @@ void AttemptFlowTest::keyHeldFromTheQuizWindowDoesNotLeaveTheResults()
     QTest::keyClick(results.focusWidget(), Qt::Key_Escape);
     QVERIFY(!results.isVisible());
     QVERIFY(windows_->form1.isVisible());
+}
+
+void AttemptFlowTest::windowsMinimisedBeforeTheyWereLeftComeBackNormal()
+{
+    // The quiz window minimised and then closed from the task bar: the
+    // next topic must not open it minimised, with no other window shown.
+    windows_->clickTopic(kFirst);
+    TForm2& quiz = windows_->form2;
+    quiz.setWindowState(Qt::WindowMinimized);
+    quiz.close();
+    QVERIFY(windows_->form1.isVisible());
+    QVERIFY(!windows_->form1.isMinimized());
+    windows_->clickTopic(kSecond);
+    QVERIFY(quiz.isVisible());
+    QVERIFY2(!quiz.isMinimized(), "the quiz window came back minimised");
+
+    // The same for the results window, and for the main window behind it.
+    windows_->form1.setWindowState(Qt::WindowMinimized);
+    windows_->finishAttempt();
+    TForm3& results = windows_->form3;
+    QVERIFY(results.isVisible());
+    QVERIFY(!results.isMinimized());
+    results.setWindowState(Qt::WindowMinimized);
+    results.close();
+    QVERIFY(windows_->form1.isVisible());
+    QVERIFY2(!windows_->form1.isMinimized(), "the main window came back minimised");
+    windows_->clickTopic(kFirst);
+    windows_->finishAttempt();
+    QVERIFY(results.isVisible());
+    QVERIFY2(!results.isMinimized(), "the results window came back minimised");
 }
 
 QTEST_MAIN(AttemptFlowTest)
