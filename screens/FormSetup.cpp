@@ -110,6 +110,12 @@ void setDisplayedValue(QLabel& display, const QString& caption, const QString& v
     setAccessibleNameOnChange(display, caption + QStringLiteral(": ") + value);
 }
 
+void setWindowTitleAsWritten(QWidget& form, const QString& title)
+{
+    // The toolkit shows "[*][*]" as "[*]".
+    form.setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
 void fixClientSize(QWidget& form, QSize size)
 {
     form.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

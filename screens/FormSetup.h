@@ -35,6 +35,10 @@ void setWrappingText(QLabel& label, const QString& text, int maxWidth);
 // when it changes.
 void setDisplayedValue(QLabel& display, const QString& caption, const QString& value);
 
+// Shows `title` as it is in the title bar of the window `form`: "[*]",
+// which the toolkit takes for the place of a "modified" mark, is kept.
+void setWindowTitleAsWritten(QWidget& form, const QString& title);
+
 // Gives the window `form` a client area of `size` that the user cannot
 // resize or maximise.
 void fixClientSize(QWidget& form, QSize size);

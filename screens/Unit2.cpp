@@ -169,7 +169,7 @@ void TForm2::showStep(StepResult step)
 void TForm2::showView()
 {
     const QuizView& view = engine_.view();
-    setWindowTitle(qText(view.caption));
+    setWindowTitleAsWritten(*this, qText(view.caption));
 
     ui->Label2->setText(qText(view.heading));
     ui->Label2->adjustSize();

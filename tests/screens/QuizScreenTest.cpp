@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace trainer;
 using namespace trainer::testing;
@@ -71,6 +72,8 @@ private slots:
     void heldKeysActOnce();
     void errorDisplayStartsAtZeroEveryAttemptWhileTheRunningTotalStays();
     void longQuestionsAndAnswersStayReadable();
+    void topicNameShowsAsWrittenInTheTitle_data();
+    void topicNameShowsAsWrittenInTheTitle();
 
 private:
     // Opens the quiz window on kTopic, in control mode when `control`.
@@ -388,6 +391,28 @@ void QuizScreenTest::longQuestionsAndAnswersStayReadable()
     QCOMPARE(label->accessibleName(), question + u'-' + question);
     const int room = TrainerWindows::control(quiz, "Panel1")->width() - label->x();
     QVERIFY2(fitsIn(*label, label->text(), QSize(room, label->height())), "question cut off");
+}
+
+void QuizScreenTest::topicNameShowsAsWrittenInTheTitle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("placeholder") << QStringLiteral("Тема [*]");
+    QTest::newRow("two placeholders") << QStringLiteral("[*][*] и [*]");
+    QTest::newRow("no placeholder") << QStringLiteral("Тема [*");
+}
+
+void QuizScreenTest::topicNameShowsAsWrittenInTheTitle()
+{
+    QFETCH(QString, name);
+    folder_->writeQuiz({{name, QStringLiteral("n.bmp")}});
+    windows_ = std::make_unique<TrainerWindows>();
+    windows_->form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows_->form1));
+    windows_->clickTopic(name);
+    TForm2& quiz = windows_->form2;
+    QVERIFY(quiz.isVisible());
+    QVERIFY(quiz.windowHandle());
+    QCOMPARE(quiz.windowHandle()->title(), name);
 }
 
 QTEST_MAIN(QuizScreenTest)
