@@ -7,14 +7,13 @@
 namespace trainer {
 namespace {
 
-// Shows `window` as the one the user is to work with: raised, active, and
-// not minimised, even when the user minimised it before it was closed or
+// Shows `window` as the one the user is to work with: active, and not
+// minimised, even when the user minimised it before it was closed or
 // hidden, so that there is always a window to see.
 void bringUp(QWidget& window)
 {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
-    window.raise();
     window.activateWindow();
 }
 
