@@ -31,9 +31,6 @@ PictureError notValid()
     return PictureError("Bitmap image is not valid");
 }
 
-// The bytes a BMP's headers take up to the fields isCutBitmap reads.
-constexpr qsizetype kBitmapHeaderBytes = 34;
-
 // A BMP whose pixel rows end before the height in its header decodes
 // without complaint, the missing rows left blank. True for such a file,
 // given its first bytes `header` and its size `fileBytes`: uncompressed
@@ -42,7 +39,7 @@ constexpr qsizetype kBitmapHeaderBytes = 34;
 bool isCutBitmap(const QByteArray& header, qint64 fileBytes)
 {
     constexpr qsizetype kCoreHeaderEnd = 26;  // 12-byte OS/2 header
-    constexpr qsizetype kInfoHeaderEnd = kBitmapHeaderBytes;  // Windows header up to its compression field
+    constexpr qsizetype kInfoHeaderEnd = 34;  // Windows header up to its compression field
     if (!header.startsWith("BM") || header.size() < kCoreHeaderEnd)
         return false;
     const char* data = header.constData();
