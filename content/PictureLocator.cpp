@@ -67,17 +67,35 @@ std::string PictureLocator::displayName(std::string_view name)
     return shown;
 }
 
-std::optional<std::filesystem::path> PictureLocator::locate(std::string_view name) const
+std::optional<std::filesystem::path> PictureLocator::asWritten(std::string_view name) const
 {
     if (name.empty() || name.front() == '/' || name.front() == '\\')
         return std::nullopt;
-    std::filesystem::path found = root_;
+    std::filesystem::path path = root_;
     for (const std::string& part : splitParts(name)) {
         // Empty and "." parts stay where they are, as in any path.
         if (part.empty() || part == ".")
             continue;
         if (part == "..")
             return std::nullopt;
+        path /= part;
+    }
+    return path;
+}
+
+std::optional<std::filesystem::path> PictureLocator::locate(std::string_view name) const
+{
+    const auto written = asWritten(name);
+    if (!written)
+        return std::nullopt;
+    // Nearly every name is written as it is on disk: one look finds it.
+    std::error_code error;
+    if (std::filesystem::exists(*written, error))
+        return written;
+    std::filesystem::path found = root_;
+    for (const std::string& part : splitParts(name)) {
+        if (part.empty() || part == ".")
+            continue;
         const auto next = findPart(found, part);
         if (!next)
             return std::nullopt;

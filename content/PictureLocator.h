@@ -27,6 +27,12 @@ public:
     // that would leave the root.
     std::optional<std::filesystem::path> locate(std::string_view name) const;
 
+    // Where the name leads when it is written just as the entries are
+    // named on disk, in UTF-8, whether or not there is such an entry; or
+    // nothing when the name is not safe to open. Nearly every name is
+    // written so, and trying this path first spares a look at the disk.
+    std::optional<std::filesystem::path> asWritten(std::string_view name) const;
+
 private:
     std::filesystem::path root_;
 };

@@ -4,8 +4,15 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QImageIOHandler>
 #include <QImageReader>
+#include <QSize>
 #include <QtEndian>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,18 +26,23 @@ PictureError cannotOpen(std::string_view name)
     return PictureError("Cannot open file " + PictureLocator::displayName(name));
 }
 
+PictureError notValid()
+{
+    return PictureError("Bitmap image is not valid");
+}
+
 // A BMP whose pixel rows end before the height in its header decodes
-// without complaint, the missing rows left blank. True for such a file:
-// uncompressed rows that the bytes after the header cannot hold. Files
-// too short for their header, and run-length coded pixels, are left to
-// the decoder.
-bool isCutBitmap(const QByteArray& bytes)
+// without complaint, the missing rows left blank. True for such a file,
+// given its first bytes `header` and its size `fileBytes`: uncompressed
+// rows that the bytes after the header cannot hold. Files too short for
+// their header, and run-length coded pixels, are left to the decoder.
+bool isCutBitmap(const QByteArray& header, qint64 fileBytes)
 {
     constexpr qsizetype kCoreHeaderEnd = 26;  // 12-byte OS/2 header
     constexpr qsizetype kInfoHeaderEnd = 34;  // Windows header up to its compression field
-    if (!bytes.startsWith("BM") || bytes.size() < kCoreHeaderEnd)
+    if (!header.startsWith("BM") || header.size() < kCoreHeaderEnd)
         return false;
-    const char* data = bytes.constData();
+    const char* data = header.constData();
     const qint64 pixelsAt = qFromLittleEndian<quint32>(data + 10);
     qint64 width = 0;
     qint64 height = 0;
@@ -41,7 +53,7 @@ bool isCutBitmap(const QByteArray& bytes)
         height = qFromLittleEndian<quint16>(data + 20);
         bitsPerPixel = qFromLittleEndian<quint16>(data + 24);
     } else {
-        if (bytes.size() < kInfoHeaderEnd)
+        if (header.size() < kInfoHeaderEnd)
             return false;
         width = qFromLittleEndian<qint32>(data + 18);
         height = qFromLittleEndian<qint32>(data + 22);
@@ -54,10 +66,45 @@ bool isCutBitmap(const QByteArray& bytes)
     if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)
         return false;
     const qint64 rowBytes = (std::abs(width) * bitsPerPixel + 31) / 32 * 4;
-    const qint64 pixelBytes = bytes.size() - pixelsAt;
+    const qint64 pixelBytes = fileBytes - pixelsAt;
     if (pixelBytes < 0)
         return true;
     return rowBytes > 0 && std::abs(height) > pixelBytes / rowBytes;
+}
+
+// Bytes read from the start of a file to check it: more than any bitmap
+// or PNG header, and the start of most JPEG files.
+constexpr qsizetype kCheckedHeaderBytes = 4096;
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+// The image reader counts at least four bytes a pixel against its limit,
+// whatever the format: an 8-bit bitmap of 9000 x 9000 pixels is refused.
+constexpr qint64 kLeastBytesPerPixel = 4;
+
+// An open file, closed when the object goes; -1 when it could not be opened.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~FileDescriptor()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// A reader that finds the format from the content and refuses images
+// over the memory limit, as both loading and checking read pictures.
+void prepare(QImageReader& reader)
+{
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(PictureLoader::kMaxImageMegabytes);
 }
 
 }  // namespace
@@ -80,22 +127,71 @@ QImage PictureLoader::load(std::string_view name) const
         file.read(buffer, sizeof buffer);
         bytes.append(buffer, static_cast<qsizetype>(file.gcount()));
         if (bytes.size() > kMaxFileBytes)
-            throw PictureError("Bitmap image is not valid");
+            throw notValid();
     }
     if (file.bad())
         throw cannotOpen(name);
-    if (isCutBitmap(bytes))
-        throw PictureError("Bitmap image is not valid");
+    if (isCutBitmap(bytes, bytes.size()))
+        throw notValid();
 
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(kMaxImageMegabytes);
+    prepare(reader);
     QImage image = reader.read();
     if (image.isNull())
-        throw PictureError("Bitmap image is not valid");
+        throw notValid();
     return image;
+}
+
+void PictureLoader::check(std::string_view name) const
+{
+    // Opened by its bytes, since a name found in the Windows-1251 code page
+    // need not be valid UTF-8 as a QString would require, and without
+    // waiting on a named pipe, which is then refused by its kind.
+    const auto open = [](const std::optional<std::filesystem::path>& path) {
+        return path ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    };
+    int descriptor = open(locator_.asWritten(name));
+    if (descriptor < 0)
+        descriptor = open(locator_.locate(name));
+    const FileDescriptor file(descriptor);
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw cannotOpen(name);
+    if (status.st_size > kMaxFileBytes)
+        throw notValid();
+    QByteArray header(kCheckedHeaderBytes, Qt::Uninitialized);
+    const ssize_t got = ::read(file.get(), header.data(), static_cast<std::size_t>(header.size()));
+    if (got < 0)
+        throw cannotOpen(name);
+    header.truncate(got);
+    if (isCutBitmap(header, status.st_size))
+        throw notValid();
+
+    QBuffer start(&header);
+    start.open(QIODevice::ReadOnly);
+    QImageReader reader(&start);
+    prepare(reader);
+    QSize size = reader.size();
+    if (size.isEmpty() && got < status.st_size) {
+        // The picture's size lies beyond the bytes read (JPEG metadata can
+        // be long), or its format tells it only when decoding.
+        QFile whole;
+        if (::lseek(file.get(), 0, SEEK_SET) != 0 || !whole.open(file.get(), QIODevice::ReadOnly))
+            throw cannotOpen(name);
+        QImageReader wholeReader(&whole);
+        prepare(wholeReader);
+        if (!wholeReader.canRead())
+            throw notValid();
+        if (!wholeReader.supportsOption(QImageIOHandler::Size))
+            return;
+        size = wholeReader.size();
+    }
+    if (size.isEmpty())
+        throw notValid();
+    if (qint64(size.width()) * size.height() * kLeastBytesPerPixel > qint64(kMaxImageMegabytes) * kMegabyte)
+        throw notValid();
 }
 
 }  // namespace trainer

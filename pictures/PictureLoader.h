@@ -26,6 +26,14 @@ public:
     // content is not a picture.
     QImage load(std::string_view name) const;
 
+    // Throws the PictureError load() throws for the faults that show
+    // without decoding the picture: no readable file, a file over the size
+    // limit, content whose header no picture format reads, a picture over
+    // the memory limit, a bitmap cut short of its pixel rows. Reads the
+    // start of the file only, so it is quick; a picture it passes may still
+    // fail to load when its pixels are damaged.
+    void check(std::string_view name) const;
+
 private:
     PictureLocator locator_;
 };

@@ -25,4 +25,9 @@ QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic)
     return withTransparentBackground(pictures.load(topicPictureName(topic)));
 }
 
+void checkTopicPicture(const PictureLoader& pictures, const tzadanie& topic)
+{
+    pictures.check(topicPictureName(topic));
+}
+
 }  // namespace trainer

@@ -17,4 +17,8 @@ QImage withTransparentBackground(QImage image);
 // PictureError as PictureLoader::load does.
 QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
 
+// Checks the picture of `topic` without decoding it, as
+// PictureLoader::check does.
+void checkTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
+
 }  // namespace trainer

@@ -47,6 +47,14 @@ QString wrapToWidth(const QString& text, const QFont& font, int width)
     return lines.join(u'\n');
 }
 
+// Gives `widget` the accessible name `name`. Screen readers are told of a
+// change of the name, so an unchanged one is left alone.
+void setAccessibleNameOnChange(QWidget& widget, const QString& name)
+{
+    if (widget.accessibleName() != name)
+        widget.setAccessibleName(name);
+}
+
 }  // namespace
 
 void useFallbackFonts(QWidget& form)
@@ -85,15 +93,27 @@ void setFittingText(QPushButton& button, const QString& text, const QFont& desig
     }
     button.setFont(font);
     button.setText(shown.replace(u'&', QStringLiteral("&&")));
-    button.setAccessibleName(text);
+    setAccessibleNameOnChange(button, text);
 }
 
 void setWrappingText(QLabel& label, const QString& text, int maxWidth)
 {
     label.setWordWrap(false);
     label.setText(wrapToWidth(text, label.font(), maxWidth));
-    label.setAccessibleName(text);
+    setAccessibleNameOnChange(label, text);
     label.adjustSize();
+}
+
+void setDisplayedValue(QLabel& display, const QString& caption, const QString& value)
+{
+    display.setText(value);
+    setAccessibleNameOnChange(display, caption + QStringLiteral(": ") + value);
+}
+
+void setWindowTitleAsWritten(QWidget& form, const QString& title)
+{
+    // The toolkit shows "[*][*]" as "[*]".
+    form.setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void fixClientSize(QWidget& form, QSize size)

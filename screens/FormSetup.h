@@ -30,6 +30,15 @@ void setFittingText(QPushButton& button, const QString& text, const QFont& desig
 // than `maxWidth`. The label's accessible name is `text`.
 void setWrappingText(QLabel& label, const QString& text, int maxWidth);
 
+// Shows `value` in `display`, a control whose value changes while its window
+// is open. Screen readers read "<caption>: <value>" as its name and are told
+// when it changes.
+void setDisplayedValue(QLabel& display, const QString& caption, const QString& value);
+
+// Shows `title` as it is in the title bar of the window `form`: "[*]",
+// which the toolkit takes for the place of a "modified" mark, is kept.
+void setWindowTitleAsWritten(QWidget& form, const QString& title);
+
 // Gives the window `form` a client area of `size` that the user cannot
 // resize or maximise.
 void fixClientSize(QWidget& form, QSize size);

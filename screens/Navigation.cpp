@@ -5,19 +5,35 @@
 #include "screens/Unit3.h"
 
 namespace trainer {
+namespace {
+
+// Shows `window` as the one the user is to work with: active, and not
+// minimised, even when the user minimised it before it was closed or
+// hidden, so that there is always a window to see.
+void bringUp(QWidget& window)
+{
+    // The state is changed only when it must be. A window just shown is
+    // activated by the window manager; asking for it here as well left
+    // work behind in the toolkit that piled up over a day of attempts.
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+}
+
+}  // namespace
 
 void connectNavigation(TForm1& main, TForm2& quiz, TForm3& results)
 {
     QObject::connect(&main, &TForm1::attemptStarted, &quiz, [&main, &quiz] {
-        quiz.show();
+        bringUp(quiz);
         main.hide();
     });
     QObject::connect(&quiz, &TForm2::attemptFinished, &results, [&quiz, &results] {
         quiz.hide();
-        results.show();
+        bringUp(results);
     });
-    QObject::connect(&quiz, &TForm2::closed, &main, [&main] { main.show(); });
-    QObject::connect(&results, &TForm3::closed, &main, [&main] { main.show(); });
+    QObject::connect(&quiz, &TForm2::closed, &main, [&main] { bringUp(main); });
+    QObject::connect(&results, &TForm3::closed, &main, [&main] { bringUp(main); });
 }
 
 }  // namespace trainer

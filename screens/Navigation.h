@@ -10,6 +10,7 @@ class TForm3;
 // at a time: a started attempt shows the quiz window and hides the main
 // one; a finished attempt hides the quiz window and shows the results;
 // closing the quiz window or leaving the results shows the main window.
+// A window shown again comes back as a normal window, not minimised.
 // Closing the main window is left to the application, which ends.
 void connectNavigation(TForm1& main, TForm2& quiz, TForm3& results);
 

@@ -52,8 +52,17 @@ void TForm1::FormCreate()
     state_.reset();
     state_.topics.clear();
     const bool read = runReported(reporter_, [this] { state_.topics = readQuizTaskFile(quiz_).topics; });
-    if (read)
-        layOutTopics();
+    if (!read)
+        return;
+    checkTopicPictures();
+    layOutTopics();
+}
+
+void TForm1::checkTopicPictures()
+{
+    pictureChecked_.clear();
+    for (const tzadanie& topic : state_.topics)
+        pictureChecked_.push_back(runReported(reporter_, [&] { checkTopicPicture(pictures_, topic); }));
 }
 
 void TForm1::layOutTopics()
@@ -81,13 +90,11 @@ void TForm1::layOutTopics()
 
 void TForm1::makeRowsInView()
 {
-    // One row more above and below what is visible, so that Tab and
-    // Shift+Tab always find the next topic's button to move to.
     const int pitch = rowGap_ + kRowHeight;
     const int viewTop = ui->TopicArea->verticalScrollBar()->value();
     const int viewBottom = viewTop + kClientHeight;
-    const int first = std::max(0, viewTop / pitch - 1);
-    const int last = std::min(static_cast<int>(topicButtons_.size()) - 1, viewBottom / pitch + 1);
+    const int first = std::max(0, viewTop / pitch);
+    const int last = std::min(static_cast<int>(topicButtons_.size()) - 1, viewBottom / pitch);
     for (int i = first; i <= last; ++i) {
         if (!topicButtons_[static_cast<std::size_t>(i)])
             makeRow(static_cast<std::size_t>(i));
@@ -118,22 +125,34 @@ void TForm1::makeRow(std::size_t index)
     connect(button, &QPushButton::clicked, this, [this, index] { Click(index); });
     topicButtons_[index] = button;
 
-    // Tab moves from topic to topic in topic order, whatever order the
-    // rows were made in: the new button goes right after the nearest made
-    // topic above it, or else right before the nearest one below it.
-    QWidget* before = nullptr;
-    for (std::size_t j = index; j-- > 0 && !before;)
-        before = topicButtons_[j];
-    for (std::size_t k = index + 1; k < topicButtons_.size() && !before; ++k) {
-        if (topicButtons_[k])
-            before = topicButtons_[k]->previousInFocusChain();
-    }
-    if (before)
-        QWidget::setTabOrder(before, button);
-
     // A picture that cannot be shown leaves its frame empty; the topic
     // and the topics after it are still there to choose.
-    runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(pictures_, topic))); });
+    if (pictureChecked_[index])
+        runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(pictures_, topic))); });
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    QWidget* focused = focusWidget();
+    const auto at = std::find(topicButtons_.begin(), topicButtons_.end(), focused);
+    const bool onTopic = focused && at != topicButtons_.end();
+    if (topicButtons_.empty() || !ui->Panel1->isVisible() || (!onTopic && focused != ui->TopicArea))
+        return QMainWindow::focusNextPrevChild(next);
+
+    // From the topic list itself, Tab enters at the first topic and
+    // Shift+Tab at the last.
+    const std::size_t count = topicButtons_.size();
+    std::size_t target = next ? 0 : count - 1;
+    if (onTopic) {
+        const auto index = static_cast<std::size_t>(at - topicButtons_.begin());
+        target = next ? (index + 1) % count : (index + count - 1) % count;
+    }
+    if (!topicButtons_[target])
+        makeRow(target);
+    QPushButton* button = topicButtons_[target];
+    button->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    ui->TopicArea->ensureWidgetVisible(button);
+    return true;
 }
 
 void TForm1::Click(std::size_t tag)

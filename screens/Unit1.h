@@ -39,8 +39,8 @@ public:
     ~TForm1() override;
 
     // The topic pictures and buttons, one slot of each per topic, in topic
-    // order. A topic's row is made when it comes near the visible part of
-    // the panel; until then both slots are null.
+    // order. A topic's row is made when it comes into the visible part of
+    // the panel or Tab reaches it; until then both slots are null.
     const std::vector<QLabel*>& topicImages() const { return topicImages_; }
     const std::vector<QPushButton*>& topicButtons() const { return topicButtons_; }
 
@@ -48,12 +48,19 @@ signals:
     // A topic button started an attempt; the quiz window is to be shown.
     void attemptStarted();
 
+protected:
+    // Tab and Shift+Tab go round the topics in topic order, from the last
+    // back to the first and the other way, rows not made yet included.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     // Start-up values, the task file into state.topics, one row per topic.
     void FormCreate();
+    // Reports every topic picture that cannot be shown, in topic order,
+    // before any row is made.
+    void checkTopicPictures();
     void layOutTopics();
-    // Makes every row not made yet that is visible, and the row above and
-    // the row below them.
+    // Makes every row not made yet that is visible.
     void makeRowsInView();
     void makeRow(std::size_t i);
 
@@ -73,6 +80,9 @@ private:
     const QuizLocation quiz_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
+    // Per topic: its picture passed the check at start-up, so its row
+    // loads it; a picture already reported is not loaded or reported again.
+    std::vector<bool> pictureChecked_;
     // The layout of the rows: the gap between them and the panel's middle
     // line as it was before the panel grew to hold them.
     int rowGap_ = 0;

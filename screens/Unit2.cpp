@@ -2,6 +2,7 @@
 
 #include "pictures/PictureNames.h"
 #include "screens/FormSetup.h"
+#include "screens/RepeatedKeyFilter.h"
 #include "ui_Unit2.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,12 @@ constexpr int kAnswerHeight = 50;
 constexpr int kAnswerFontPoints = 10;
 // Space kept free right of the question text.
 constexpr int kTextMargin = 8;
+
+// The key that presses answer button `position`: 1 to 5.
+int answerKey(int position)
+{
+    return Qt::Key_1 + position;
+}
 
 // What the feedback picture tells, for screen readers.
 QString pictureMeaning(FeedbackPicture picture)
@@ -49,6 +56,10 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
 {
     ui->setupUi(this);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight));
+    errorCaption_ = ui->Panel6->accessibleName();
+    runningCaption_ = ui->Panel5->accessibleName();
+    setDisplayedValue(*ui->Panel6, errorCaption_, ui->Panel6->text());
+    setDisplayedValue(*ui->Panel5, runningCaption_, ui->Panel5->text());
 
     QPalette continuePalette = ui->Button1->palette();
     continuePalette.setColor(QPalette::ButtonText, continuePalette.color(QPalette::Shadow));
@@ -56,6 +67,10 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
     CreatCn();
+    QSet<int> actingKeys{Qt::Key_Return, Qt::Key_Enter};
+    for (int i = 0; i < kAnswerCount; ++i)
+        actingKeys.insert(answerKey(i));
+    new RepeatedKeyFilter(*this, actingKeys);
     useFallbackFonts(*this);
     answerFont_ = answerButtons_.front()->font();
     ui->Label1->adjustSize();
@@ -100,8 +115,10 @@ void TForm2::closeEvent(QCloseEvent* event)
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if (key >= Qt::Key_1 && key < Qt::Key_1 + kAnswerCount) {
-        QPushButton* button = answerButtons_[static_cast<std::size_t>(key - Qt::Key_1)];
+    for (int i = 0; i < kAnswerCount; ++i) {
+        if (key != answerKey(i))
+            continue;
+        QPushButton* button = answerButtons_[static_cast<std::size_t>(i)];
         if (button->isVisible() && button->isEnabled())
             button->click();
         return;
@@ -152,7 +169,7 @@ void TForm2::showStep(StepResult step)
 void TForm2::showView()
 {
     const QuizView& view = engine_.view();
-    setWindowTitle(qText(view.caption));
+    setWindowTitleAsWritten(*this, qText(view.caption));
 
     ui->Label2->setText(qText(view.heading));
     ui->Label2->adjustSize();
@@ -160,10 +177,10 @@ void TForm2::showView()
     setWrappingText(*ui->Label1, qText(view.questionText), ui->Panel1->width() - ui->Label1->x() - kTextMargin);
     ui->Label1->setVisible(view.questionVisible);
 
-    ui->Panel6->setText(qText(view.errorDisplay));
+    setDisplayedValue(*ui->Panel6, errorCaption_, qText(view.errorDisplay));
     ui->Panel6->setVisible(view.errorDisplayVisible);
     ui->Label4->setVisible(view.errorDisplayVisible);
-    ui->Panel5->setText(qText(view.runningDisplay));
+    setDisplayedValue(*ui->Panel5, runningCaption_, qText(view.runningDisplay));
 
     for (std::size_t i = 0; i < answerButtons_.size(); ++i) {
         setFittingText(*answerButtons_[i], qText(view.answers[i].text), answerFont_);

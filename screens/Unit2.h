@@ -6,6 +6,7 @@
 #include "screens/ErrorReporter.h"
 
 #include <QFont>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -23,7 +24,7 @@ namespace trainer {
 // and passes the user's clicks and keys to the engine.
 //
 // Keys: 1 to 5 press the answer buttons that are visible and take clicks,
-// Enter presses "Продолжить".
+// Enter presses "Продолжить". A held key acts once.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -75,6 +76,10 @@ private:
     const PictureLoader& pictures_;
     std::array<QPushButton*, kAnswerCount> answerButtons_{};
     QFont answerFont_;
+    // What the error display and the running display count, as the form
+    // names them for screen readers, which read each with its number.
+    QString errorCaption_;
+    QString runningCaption_;
     unsigned shownPictureSerial_ = 0;
 };
 

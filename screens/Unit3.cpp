@@ -2,6 +2,7 @@
 
 #include "content/ResultTable.h"
 #include "screens/FormSetup.h"
+#include "screens/RepeatedKeyFilter.h"
 #include "screens/ResultsTableModel.h"
 #include "ui_Unit3.h"
 
@@ -85,6 +86,7 @@ TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* paren
     connect(save, &QAction::triggered, this, &TForm3::saveResults);
     ui->StringGrid1->addActions({copy, save});
     ui->StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    new RepeatedKeyFilter(*this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
 }
 
 TForm3::~TForm3() = default;

@@ -21,7 +21,8 @@ class ResultsTableModel;
 
 // The results window: one row per attempt started in this run, read anew
 // from the shared results every time the window is shown. "Закрыть",
-// closing the window, Enter and Escape all lead back to the main window.
+// closing the window, Enter and Escape all lead back to the main window;
+// a key held since the quiz window does not.
 // Ctrl+C and the grid's menu item «Копировать» put the rows on the
 // clipboard for a spreadsheet; Ctrl+S and «Сохранить…» write them to a CSV
 // file the user chooses. Nothing is written otherwise.

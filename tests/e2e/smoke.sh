@@ -7,8 +7,10 @@
 # runs PROGRAM on a temporary copy of QUIZ_FOLDER, named by its full path as
 # a file manager names it, from another working folder. Then: the window
 # "Form1" appears; a click on the first topic button opens the window named
-# after the first topic; closing that window brings "Form1" back; closing
-# "Form1" ends the program with status 0.
+# after the first topic; closing that window brings "Form1" back; that
+# window minimised and closed as a task bar closes it brings "Form1" back,
+# and the first topic opens it again as a normal window; closing "Form1"
+# ends the program with status 0.
 #
 # Windows are closed as a user closes them, with Alt+F4 through the window
 # manager, which asks the program to close the window (WM_DELETE_WINDOW), so
@@ -18,8 +20,8 @@
 #
 # Every wait is bounded. On failure it prints the windows it saw and the
 # program's output, and saves a picture of the screen to
-# ARTIFACT_FOLDER/smoke-failure.png. Needs xvfb-run, xauth, xdotool, openbox,
-# xprop and iconv; ImageMagick's import for the failure picture.
+# ARTIFACT_FOLDER/smoke-failure.png. Needs xvfb-run, xauth, xdotool, wmctrl,
+# openbox, xprop and iconv; ImageMagick's import for the failure picture.
 set -euo pipefail
 
 readonly kWaitSeconds=20
@@ -134,6 +136,16 @@ wait_until_gone() {
   fail "the window \"$1\" is still visible after $kWaitSeconds s"
 }
 
+# Waits until window $1 is in the ICCCM state $2 (Normal, Iconic).
+wait_for_window_state() {
+  local deadline=$((SECONDS + kWaitSeconds))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q "window state: $2" && return 0
+    sleep 0.1
+  done
+  fail "the window $1 is not in the state $2 after $kWaitSeconds s: $(xprop -id "$1" WM_STATE 2>&1 | tr '\n' ' ')"
+}
+
 # Closes window $1 with Alt+F4, as the user would.
 close_window() {
   timeout "$kWaitSeconds" xdotool windowactivate --sync "$1" ||
@@ -214,6 +226,29 @@ quiz_window="$(wait_for_window "$topic")"
 wait_until_gone Form1
 
 step "closing \"$topic\""
+close_window "$quiz_window"
+wait_for_window Form1 >/dev/null
+wait_until_gone "$topic"
+
+# A window minimised and then closed from a task bar, which asks the window
+# manager to close it: the next topic must not open it minimised, leaving
+# no window to see.
+step "minimising \"$topic\" and closing it as a task bar does"
+xdotool mousemove --window "$main_window" "$x" "$((menu_height + y))" click 1
+quiz_window="$(wait_for_window "$topic")"
+xdotool windowminimize --sync "$quiz_window" || fail "cannot minimise \"$topic\""
+wait_until_gone "$topic"
+wmctrl -i -c "$quiz_window" || fail "cannot ask the window manager to close \"$topic\""
+main_window="$(wait_for_window Form1)"
+wait_for_window_state "$main_window" Normal
+
+step "choosing the first topic again"
+xdotool mousemove --window "$main_window" "$x" "$((menu_height + y))" click 1
+quiz_window="$(wait_for_window "$topic")"
+wait_for_window_state "$quiz_window" Normal
+wait_until_gone Form1
+
+step "closing \"$topic\" again"
 close_window "$quiz_window"
 wait_for_window Form1 >/dev/null
 wait_until_gone "$topic"

@@ -3,6 +3,9 @@
 // and memory stays bounded however large a picture claims to be.
 
 #include "PeakMemory.h"
+#include "pictures/PictureError.h"
+#include "pictures/PictureLoader.h"
+#include "screens/ErrorReporter.h"
 #include "tests/screens/QuizFolder.h"
 #include "tests/screens/TrainerWindows.h"
 
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QTest>
 #include <QtEndian>
@@ -194,6 +198,10 @@ private slots:
     void topicPictureIsReportedAndTheOtherTopicsStay();
     void feedbackPicturesAreReportedAndTheAttemptGoesOn_data();
     void feedbackPicturesAreReportedAndTheAttemptGoesOn();
+    void startUpCheckFindsWhatLoadingFinds_data();
+    void startUpCheckFindsWhatLoadingFinds();
+    void startUpCheckPassesWholePictures_data();
+    void startUpCheckPassesWholePictures();
 
 private:
     // Checks the main window of a quiz whose middle topic of three has the
@@ -315,6 +323,69 @@ void HostilePicturesTest::feedbackPicturesAreReportedAndTheAttemptGoesOn()
         expected.append(expectedMessage(file.verdict, right));
     QCOMPARE(windows.reporter.messages, expected);
     QVERIFY2(memory.rise() < file.peakRiseBound, qPrintable(memory.describe()));
+}
+
+void HostilePicturesTest::startUpCheckFindsWhatLoadingFinds_data()
+{
+    feedbackPicturesAreReportedAndTheAttemptGoesOn_data();
+}
+
+// The main window checks every topic picture at start-up without decoding
+// it, so that a bad picture far down the list is reported then and not
+// when its row scrolls into view: the check must refuse each file that
+// loading refuses, with the same message.
+void HostilePicturesTest::startUpCheckFindsWhatLoadingFinds()
+{
+    QFETCH(int, index);
+    const HostilePicture& file = hostileFiles()[std::size_t(index)];
+    QuizFolder folder;
+    QVERIFY(folder.isValid());
+    file.make(QStringLiteral("basa/hostile.bmp"));
+    const QString expected = expectedMessage(file.verdict, QStringLiteral("basa/hostile.bmp"));
+    const PictureLoader pictures;
+    const auto messageOf = [](const std::function<void()>& attempt) {
+        try {
+            attempt();
+        } catch (const PictureError& error) {
+            return userMessage(error.what());
+        }
+        return QStringLiteral("<no error>");
+    };
+    PeakMemory memory;
+    QCOMPARE(messageOf([&] { pictures.check("basa/hostile.bmp"); }), expected);
+    QVERIFY2(memory.rise() < 32 * kMegabyte, qPrintable(memory.describe()));
+    QCOMPARE(messageOf([&] { pictures.load("basa/hostile.bmp"); }), expected);
+}
+
+void HostilePicturesTest::startUpCheckPassesWholePictures_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("textBytes");
+    QTest::newRow("BMP") << QByteArray("BMP") << 0;
+    QTest::newRow("PNG") << QByteArray("PNG") << 0;
+    QTest::newRow("JPEG") << QByteArray("JPEG") << 0;
+    // Its size comes only after the text, beyond the first bytes read.
+    QTest::newRow("JPEG with 20 KB of text before its size") << QByteArray("JPEG") << 20000;
+}
+
+void HostilePicturesTest::startUpCheckPassesWholePictures()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, textBytes);
+    QuizFolder folder;
+    QVERIFY(folder.isValid());
+    QImage image(230, 115, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QDir().mkpath(QStringLiteral("basa"));
+    QImageWriter writer(QStringLiteral("basa/whole.pic"), format);
+    if (textBytes > 0)
+        writer.setText(QStringLiteral("Description"), QString(textBytes, u'x'));
+    QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
+    QVERIFY(QFileInfo(QStringLiteral("basa/whole.pic")).size() > textBytes);
+
+    const PictureLoader pictures;
+    pictures.check("basa/whole.pic");
+    QCOMPARE(pictures.load("basa/whole.pic").size(), image.size());
 }
 
 QTEST_MAIN(HostilePicturesTest)

@@ -43,6 +43,8 @@ private slots:
     void closingTheQuizWindowAbandonsTheAttemptAndLeavesAnEmptyRow();
     void leavingTheResultsReturnsToTheMainWindow_data();
     void leavingTheResultsReturnsToTheMainWindow();
+    void keyHeldFromTheQuizWindowDoesNotLeaveTheResults();
+    void windowsMinimisedBeforeTheyWereLeftComeBackNormal();
 
 private:
     std::unique_ptr<QuizFolder> folder_;
@@ -155,6 +157,58 @@ void AttemptFlowTest::leavingTheResultsReturnsToTheMainWindow()
     QCOMPARE(grid(results).model()->rowCount(), 2);
     QCOMPARE(row(results, 0).front(), kFirst);
     QCOMPARE(row(results, 1).front(), kSecond);
+}
+
+void AttemptFlowTest::keyHeldFromTheQuizWindowDoesNotLeaveTheResults()
+{
+    // Enter held down on the last question: its press continues, which
+    // finishes the attempt, and the rest of it reaches the results.
+    windows_->clickTopic(kFirst);
+    TForm2& quiz = windows_->form2;
+    for (int question = 2; question <= 5; ++question)
+        QTest::mouseClick(TrainerWindows::control<QPushButton>(quiz, "Button1"), Qt::LeftButton);
+    QTest::keyPress(quiz.focusWidget(), Qt::Key_Return);
+    TForm3& results = windows_->form3;
+    QVERIFY(results.isVisible());
+    TrainerWindows::sendHeldKey(results, Qt::Key_Return);
+    QTest::keyRelease(results.focusWidget(), Qt::Key_Return);
+    TrainerWindows::sendHeldKey(results, Qt::Key_Escape);
+    QVERIFY2(results.isVisible(), "a held key closed the results");
+    QCOMPARE(windows_->visibleWindows(), 1);
+
+    QTest::keyClick(results.focusWidget(), Qt::Key_Escape);
+    QVERIFY(!results.isVisible());
+    QVERIFY(windows_->form1.isVisible());
+}
+
+void AttemptFlowTest::windowsMinimisedBeforeTheyWereLeftComeBackNormal()
+{
+    // The quiz window minimised and then closed from the task bar: the
+    // next topic must not open it minimised, with no other window shown.
+    windows_->clickTopic(kFirst);
+    TForm2& quiz = windows_->form2;
+    quiz.setWindowState(Qt::WindowMinimized);
+    quiz.close();
+    QVERIFY(windows_->form1.isVisible());
+    QVERIFY(!windows_->form1.isMinimized());
+    windows_->clickTopic(kSecond);
+    QVERIFY(quiz.isVisible());
+    QVERIFY2(!quiz.isMinimized(), "the quiz window came back minimised");
+
+    // The same for the results window, and for the main window behind it.
+    windows_->form1.setWindowState(Qt::WindowMinimized);
+    windows_->finishAttempt();
+    TForm3& results = windows_->form3;
+    QVERIFY(results.isVisible());
+    QVERIFY(!results.isMinimized());
+    results.setWindowState(Qt::WindowMinimized);
+    results.close();
+    QVERIFY(windows_->form1.isVisible());
+    QVERIFY2(!windows_->form1.isMinimized(), "the main window came back minimised");
+    windows_->clickTopic(kFirst);
+    windows_->finishAttempt();
+    QVERIFY(results.isVisible());
+    QVERIFY2(!results.isMinimized(), "the results window came back minimised");
 }
 
 QTEST_MAIN(AttemptFlowTest)

@@ -4,6 +4,7 @@
 #include "quiz/ClockSeededRandom.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -51,12 +52,14 @@ private slots:
     void topicPictureBackgroundLetsThePanelShowThrough();
     void missingTaskFileLeavesAnEmptyPanelAndWorkingSettings();
     void badTopicPicturesAreReportedAndEveryTopicStaysChoosable();
+    void pictureErrorsFarDownTheListAreReportedAtStartUpInTopicOrder();
     void topicWithTooFewItemsIsRefused();
     void settingsReplaceTopicsUntilAccepted_data();
     void settingsReplaceTopicsUntilAccepted();
     void startUpResetsResultsAndMode();
     void longTopicNamesFitTheirButtons();
     void rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder();
+    void tabAndShiftTabGoRoundEveryTopic();
 };
 
 void MainScreenTest::topicRowsFollowTheLayout_data()
@@ -80,6 +83,9 @@ void MainScreenTest::topicRowsFollowTheLayout()
     QCOMPARE(windows.reporter.messages, QStringList());
 
     auto* panel = TrainerWindows::control(windows.form1, "Panel1");
+    auto* area = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea");
+    // Rows below the client area are made as they scroll into view.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     const auto& images = windows.form1.topicImages();
     const auto& buttons = windows.form1.topicButtons();
     QCOMPARE(int(images.size()), topicCount);
@@ -99,7 +105,7 @@ void MainScreenTest::topicRowsFollowTheLayout()
     }
 
     // Every topic can be brought into the client area and chosen.
-    auto* area = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea");
+    area->verticalScrollBar()->setValue(0);
     QPushButton* last = buttons.back();
     area->ensureWidgetVisible(last);
     const QRect inClientArea(last->mapTo(windows.form1.centralWidget(), QPoint(0, 0)), last->size());
@@ -166,6 +172,48 @@ void MainScreenTest::badTopicPicturesAreReportedAndEveryTopicStaysChoosable()
     windows.clickTopic(QStringLiteral("Третья"));
     QVERIFY(windows.form2.isVisible());
     QCOMPARE(windows.form2.windowTitle(), QStringLiteral("Третья"));
+}
+
+void MainScreenTest::pictureErrorsFarDownTheListAreReportedAtStartUpInTopicOrder()
+{
+    constexpr int kTopics = 30;
+    std::vector<TopicFixture> topics = numberedTopics(kTopics);
+    // Topics counted from 1: the third in view, the others far below it.
+    const auto topic = [&](int number) -> TopicFixture& { return topics[std::size_t(number - 1)]; };
+    topic(3).picture = QStringLiteral("garbage.bmp");
+    topic(20).picture = QStringLiteral("нет.bmp");
+    topic(25).picture = QStringLiteral("нет.bmp");
+    topic(28).picture = QStringLiteral("cut.bmp");
+    QuizFolder folder;
+    folder.writeQuiz(topics);
+    folder.remove(QStringLiteral("basa/нет.bmp"));
+    folder.writeGarbage(QStringLiteral("basa/garbage.bmp"));
+    QFile cut(QStringLiteral("basa/cut.bmp"));
+    QVERIFY(cut.resize(cut.size() / 2));
+
+    TrainerWindows windows;
+    const QStringList atStartUp{QStringLiteral("Bitmap image is not valid."),
+                                QStringLiteral("Cannot open file basa/нет.bmp."),
+                                QStringLiteral("Cannot open file basa/нет.bmp."),
+                                QStringLiteral("Bitmap image is not valid.")};
+    QCOMPARE(windows.reporter.messages, atStartUp);
+    QVERIFY2(!windows.form1.topicButtons()[19], "the rows far down are made at start-up");
+
+    // Scrolling through the list reports nothing more, and the rows of
+    // the bad pictures keep their frames empty.
+    QVERIFY(showAndWait(windows.form1));
+    QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
+    for (int value = 0; value <= scrollBar->maximum(); value += 100)
+        scrollBar->setValue(value);
+    scrollBar->setValue(scrollBar->maximum());
+    QCOMPARE(windows.reporter.messages, atStartUp);
+    const auto& images = windows.form1.topicImages();
+    for (int number = 1; number <= kTopics; ++number) {
+        const QLabel* image = images[std::size_t(number - 1)];
+        QVERIFY2(image, qPrintable(QStringLiteral("topic %1 was never made").arg(number)));
+        const bool bad = number == 3 || number == 20 || number == 25 || number == 28;
+        QCOMPARE(image->pixmap().isNull(), bad);
+    }
 }
 
 void MainScreenTest::topicWithTooFewItemsIsRefused()
@@ -280,7 +328,7 @@ void MainScreenTest::rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder()
     const auto& buttons = windows.form1.topicButtons();
     const auto madeRows = [&] { return int(std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return b; })); };
     QCOMPARE(int(buttons.size()), kTopics);
-    QCOMPARE(madeRows(), 6);  // five rows in view and the one below
+    QCOMPARE(madeRows(), 5);  // the five rows in view
 
     // Jumping to the end and then to the middle makes the rows there, out
     // of topic order, each in its place with its picture.
@@ -312,6 +360,48 @@ void MainScreenTest::rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder()
         QVERIFY(QRect(0, 0, 886, 634).contains(shown));
     }
     QCOMPARE(madeRows(), kTopics);
+}
+
+void MainScreenTest::tabAndShiftTabGoRoundEveryTopic()
+{
+    constexpr int kTopics = 30;
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(kTopics));
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+    windows.form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
+    const auto& buttons = windows.form1.topicButtons();
+    // The topic whose button has the focus, counted from 0, when it is in
+    // view; -1 otherwise.
+    const auto focusedTopicInView = [&] {
+        const auto at = std::find(buttons.begin(), buttons.end(), QApplication::focusWidget());
+        if (at == buttons.end())
+            return -1;
+        const QRect shown((*at)->mapTo(windows.form1.centralWidget(), QPoint(0, 0)), (*at)->size());
+        return QRect(0, 0, 886, 634).contains(shown) ? int(at - buttons.begin()) : -1;
+    };
+
+    // Shift+Tab from the first topic goes round to the last, and then back
+    // through every topic, rows not made yet included.
+    buttons.front()->setFocus();
+    for (int topic = kTopics - 1; topic >= 0; --topic) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusedTopicInView(), topic);
+    }
+    // Tab from the last topic goes round to the first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedTopicInView(), kTopics - 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedTopicInView(), 0);
+
+    // Entering the list from the list itself starts at either end.
+    TrainerWindows::control(windows.form1, "TopicArea")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedTopicInView(), 0);
+    TrainerWindows::control(windows.form1, "TopicArea")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedTopicInView(), kTopics - 1);
 }
 
 QTEST_MAIN(MainScreenTest)

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 using namespace trainer;
 using namespace trainer::testing;
@@ -35,6 +36,14 @@ bool isShown(const QWidget& form, const char* name)
     return TrainerWindows::control(form, name)->isVisible();
 }
 
+// The number key that presses `button`.
+Qt::Key keyOf(const TForm2& form, const QPushButton* button)
+{
+    const auto& buttons = form.answerButtons();
+    const auto at = std::find(buttons.begin(), buttons.end(), button);
+    return Qt::Key(Qt::Key_1 + int(at - buttons.begin()));
+}
+
 int visibleAnswers(const TForm2& form)
 {
     int count = 0;
@@ -60,8 +69,11 @@ private slots:
     void continuingSkipsAnUnansweredQuestion();
     void missingFeedbackPicturesAreReportedAndTheAttemptGoesOn();
     void numberKeysPressVisibleAnswersAndEnterContinues();
+    void heldKeysActOnce();
     void errorDisplayStartsAtZeroEveryAttemptWhileTheRunningTotalStays();
     void longQuestionsAndAnswersStayReadable();
+    void topicNameShowsAsWrittenInTheTitle_data();
+    void topicNameShowsAsWrittenInTheTitle();
 
 private:
     // Opens the quiz window on kTopic, in control mode when `control`.
@@ -258,11 +270,7 @@ void QuizScreenTest::numberKeysPressVisibleAnswersAndEnterContinues()
     TForm2& quiz = windows_->form2;
     quiz.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&quiz));
-    const auto& buttons = quiz.answerButtons();
-    const auto keyOf = [&](const QPushButton* button) {
-        const auto at = std::find(buttons.begin(), buttons.end(), button);
-        return Qt::Key(Qt::Key_1 + int(at - buttons.begin()));
-    };
+    const auto keyOf = [&](const QPushButton* button) { return ::keyOf(quiz, button); };
     const auto focusIsReachable = [&] {
         const QWidget* focused = QApplication::focusWidget();
         return focused && focused->isVisible() && focused->isEnabled();
@@ -295,6 +303,36 @@ void QuizScreenTest::numberKeysPressVisibleAnswersAndEnterContinues()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(text(quiz, "Label2"), QStringLiteral("Задание № 3"));
     QVERIFY(focusIsReachable());
+}
+
+void QuizScreenTest::heldKeysActOnce()
+{
+    startAttempt();
+    TForm2& quiz = windows_->form2;
+    QPushButton* right = windows_->rightAnswer();
+    const Qt::Key rightKey = keyOf(quiz, right);
+
+    // Keys held down since before the window opened arrive only as
+    // repeated presses, and do nothing.
+    TrainerWindows::sendHeldKey(quiz, rightKey);
+    TrainerWindows::sendHeldKey(quiz, Qt::Key_Return);
+    TrainerWindows::sendHeldKey(quiz, Qt::Key_Enter);
+    QVERIFY2(right->isVisible(), "a held number key answered");
+    QCOMPARE(text(quiz, "Label2"), QStringLiteral("Задание № 1"));
+
+    // A key pressed here acts once, however long it is then held.
+    QTest::keyPress(quiz.focusWidget(), rightKey);
+    TrainerWindows::sendHeldKey(quiz, rightKey);
+    QTest::keyRelease(quiz.focusWidget(), rightKey);
+    QVERIFY(!right->isVisible());
+    QTest::keyPress(quiz.focusWidget(), Qt::Key_Return);
+    TrainerWindows::sendHeldKey(quiz, Qt::Key_Return, 20);
+    QTest::keyRelease(quiz.focusWidget(), Qt::Key_Return);
+    QCOMPARE(text(quiz, "Label2"), QStringLiteral("Задание № 2"));
+    QVERIFY(quiz.isVisible());
+
+    QTest::keyClick(quiz.focusWidget(), Qt::Key_Return);
+    QCOMPARE(text(quiz, "Label2"), QStringLiteral("Задание № 3"));
 }
 
 void QuizScreenTest::errorDisplayStartsAtZeroEveryAttemptWhileTheRunningTotalStays()
@@ -353,6 +391,28 @@ void QuizScreenTest::longQuestionsAndAnswersStayReadable()
     QCOMPARE(label->accessibleName(), question + u'-' + question);
     const int room = TrainerWindows::control(quiz, "Panel1")->width() - label->x();
     QVERIFY2(fitsIn(*label, label->text(), QSize(room, label->height())), "question cut off");
+}
+
+void QuizScreenTest::topicNameShowsAsWrittenInTheTitle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("placeholder") << QStringLiteral("Тема [*]");
+    QTest::newRow("two placeholders") << QStringLiteral("[*][*] и [*]");
+    QTest::newRow("no placeholder") << QStringLiteral("Тема [*");
+}
+
+void QuizScreenTest::topicNameShowsAsWrittenInTheTitle()
+{
+    QFETCH(QString, name);
+    folder_->writeQuiz({{name, QStringLiteral("n.bmp")}});
+    windows_ = std::make_unique<TrainerWindows>();
+    windows_->form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows_->form1));
+    windows_->clickTopic(name);
+    TForm2& quiz = windows_->form2;
+    QVERIFY(quiz.isVisible());
+    QVERIFY(quiz.windowHandle());
+    QCOMPARE(quiz.windowHandle()->title(), name);
 }
 
 QTEST_MAIN(QuizScreenTest)

@@ -2,6 +2,8 @@
 
 #include "quiz/ClockSeededRandom.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +20,23 @@ TrainerWindows::TrainerWindows(const QuizLocation& quiz, std::uint64_t seed)
 int TrainerWindows::visibleWindows() const
 {
     return int(form1.isVisible()) + int(form2.isVisible()) + int(form3.isVisible());
+}
+
+void TrainerWindows::sendHeldKey(QWidget& window, Qt::Key key, int repeats)
+{
+    // Milliseconds of a keyboard clock, as X servers stamp their events.
+    static quint64 clock = 1'000'000;
+    const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(u'0' + (key - Qt::Key_0))) : QString();
+    for (int i = 0; i < repeats; ++i) {
+        clock += 40;
+        QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text, i == 0);
+        release.setTimestamp(clock);
+        QApplication::sendEvent(target, &release);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, i == 0);
+        press.setTimestamp(clock);
+        QApplication::sendEvent(target, &press);
+    }
 }
 
 void TrainerWindows::clickTopic(const QString& name)

@@ -36,6 +36,12 @@ public:
         return form.findChild<T*>(QString::fromLatin1(name));
     }
 
+    // Sends what Qt delivers while `key` stays held down after its first
+    // press on an X display: `repeats` pairs of a release and a press with
+    // one timestamp, of which only the first pair is marked as repeated, to
+    // the control that has the focus in `window`, or to `window`.
+    static void sendHeldKey(QWidget& window, Qt::Key key, int repeats = 10);
+
     // Clicks the button with the caption `name` on the main window.
     void clickTopic(const QString& name);
     // The quiz window's answer button holding the right answer to the

@@ -1,0 +1,194 @@
+#include "QuizFolder.h"
+#include "TrainerWindows.h"
+
+#include <QAccessible>
+#include <QAccessibleEvent>
+#include <QAccessibleInterface>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+using namespace trainer;
+using namespace trainer::testing;
+
+namespace {
+
+const QString kTopic = QStringLiteral("Столицы");
+
+// The objects whose accessible name changed, in the order screen readers
+// were told, while a NameChangeLog lives.
+std::vector<const QObject*> gNameChanges;
+
+void recordUpdate(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::NameChanged)
+        gNameChanges.push_back(event->object());
+}
+
+class NameChangeLog {
+public:
+    NameChangeLog()
+    {
+        gNameChanges.clear();
+        QAccessible::installUpdateHandler(recordUpdate);
+    }
+    ~NameChangeLog() { QAccessible::installUpdateHandler(nullptr); }
+    NameChangeLog(const NameChangeLog&) = delete;
+    NameChangeLog& operator=(const NameChangeLog&) = delete;
+
+    // How often screen readers were told of a new name of `object` since
+    // the last call, which forgets them.
+    int takeChanges(const QObject* object)
+    {
+        const auto count = std::count(gNameChanges.begin(), gNameChanges.end(), object);
+        gNameChanges.erase(std::remove(gNameChanges.begin(), gNameChanges.end(), object), gNameChanges.end());
+        return int(count);
+    }
+};
+
+// What a screen reader reads as the name of `object`.
+QString spokenName(QObject* object)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<not accessible>");
+}
+
+}  // namespace
+
+// What a screen reader hears of the quiz and results windows: every control
+// that shows a changing value is read with that value, and a change is
+// announced as a new name.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void countsAreReadWithTheirNumberAndChangesAnnounced();
+    void headingQuestionAndAnswersAreReadAsShownAndChangesAnnounced();
+    void resultCellsAreReadAsShown();
+
+private:
+    std::unique_ptr<QuizFolder> folder_;
+    std::unique_ptr<TrainerWindows> windows_;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    // Qt tells of changes only while a screen reader bridge is active.
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+}
+
+void AccessibilityTest::init()
+{
+    folder_ = std::make_unique<QuizFolder>();
+    QVERIFY(folder_->isValid());
+    folder_->writeQuiz({{kTopic, QStringLiteral("c.bmp"), 6}});
+    folder_->writeFeedbackPictures();
+    windows_ = std::make_unique<TrainerWindows>();
+    windows_->form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows_->form1));
+    windows_->clickTopic(kTopic);
+    QVERIFY(windows_->form2.isVisible());
+}
+
+void AccessibilityTest::cleanup()
+{
+    QCOMPARE(windows_->reporter.messages, QStringList());
+    windows_.reset();
+    folder_.reset();
+}
+
+void AccessibilityTest::countsAreReadWithTheirNumberAndChangesAnnounced()
+{
+    QObject* errors = TrainerWindows::control(windows_->form2, "Panel6");
+    QObject* running = TrainerWindows::control(windows_->form2, "Panel5");
+    QCOMPARE(spokenName(errors), QStringLiteral("Число ошибок: 0"));
+    QCOMPARE(spokenName(running), QStringLiteral("Ошибок за всё время: 0"));
+
+    NameChangeLog log;
+    QTest::mouseClick(windows_->wrongAnswer(), Qt::LeftButton);
+    QCOMPARE(spokenName(errors), QStringLiteral("Число ошибок: 1"));
+    QCOMPARE(spokenName(running), QStringLiteral("Ошибок за всё время: 1"));
+    QCOMPARE(log.takeChanges(errors), 1);
+    QCOMPARE(log.takeChanges(running), 1);
+
+    QTest::mouseClick(windows_->wrongAnswer(), Qt::LeftButton);
+    QCOMPARE(spokenName(errors), QStringLiteral("Число ошибок: 2"));
+    QCOMPARE(log.takeChanges(errors), 1);
+    QCOMPARE(log.takeChanges(running), 1);
+
+    // Continuing changes no count: nothing is announced for them.
+    QTest::mouseClick(TrainerWindows::control<QPushButton>(windows_->form2, "Button1"), Qt::LeftButton);
+    QCOMPARE(spokenName(errors), QStringLiteral("Число ошибок: 2"));
+    QCOMPARE(log.takeChanges(errors), 0);
+    QCOMPARE(log.takeChanges(running), 0);
+
+    // A new attempt starts its error display at zero, announced.
+    windows_->form2.close();
+    windows_->clickTopic(kTopic);
+    QCOMPARE(spokenName(errors), QStringLiteral("Число ошибок: 0"));
+    QCOMPARE(spokenName(running), QStringLiteral("Ошибок за всё время: 2"));
+    QCOMPARE(log.takeChanges(errors), 1);
+}
+
+void AccessibilityTest::headingQuestionAndAnswersAreReadAsShownAndChangesAnnounced()
+{
+    TForm2& quiz = windows_->form2;
+    auto* heading = TrainerWindows::control<QLabel>(quiz, "Label2");
+    auto* question = TrainerWindows::control<QLabel>(quiz, "Label1");
+    QCOMPARE(spokenName(heading), QStringLiteral("Задание № 1"));
+    QCOMPARE(spokenName(question), question->text());
+    for (QPushButton* answer : quiz.answerButtons())
+        QCOMPARE(spokenName(answer), answer->text());
+
+    NameChangeLog log;
+    QPushButton* right = windows_->rightAnswer();
+    const QString asked = question->text();
+    QTest::mouseClick(right, Qt::LeftButton);
+    QCOMPARE(spokenName(question), asked + u'-' + right->text());
+    QVERIFY(log.takeChanges(question) >= 1);
+    QCOMPARE(log.takeChanges(heading), 0);
+    for (QPushButton* answer : quiz.answerButtons())
+        QCOMPARE(log.takeChanges(answer), 0);
+
+    QTest::mouseClick(TrainerWindows::control<QPushButton>(quiz, "Button1"), Qt::LeftButton);
+    QCOMPARE(spokenName(heading), QStringLiteral("Задание № 2"));
+    QVERIFY(log.takeChanges(heading) >= 1);
+    QVERIFY(spokenName(question) != asked);
+    QVERIFY(log.takeChanges(question) >= 1);
+    int changedAnswers = 0;
+    for (QPushButton* answer : quiz.answerButtons()) {
+        QCOMPARE(spokenName(answer), answer->text());
+        changedAnswers += log.takeChanges(answer) > 0 ? 1 : 0;
+    }
+    QVERIFY2(changedAnswers > 0, "new answers were not announced");
+}
+
+void AccessibilityTest::resultCellsAreReadAsShown()
+{
+    windows_->finishAttempt(1);
+    QVERIFY(windows_->form3.isVisible());
+    auto* grid = TrainerWindows::control<QTableView>(windows_->form3, "StringGrid1");
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QCOMPARE(cells->rowCount(), 1);
+    QCOMPARE(cells->columnCount(), 4);
+    const QStringList headers{QStringLiteral("Задание"), QStringLiteral("Всего заданий"),
+                              QStringLiteral("Число ошибок"), QStringLiteral("Режим")};
+    const QStringList shown{kTopic, QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("Обучение")};
+    for (int column = 0; column < 4; ++column) {
+        QAccessibleInterface* cell = cells->cellAt(0, column);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), shown[column]);
+        QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), headers[column]);
+    }
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
