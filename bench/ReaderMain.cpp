@@ -76,9 +76,10 @@ std::vector<std::string> plainLineRead(const std::string& path)
     return lines;
 }
 
+// The reader as the program uses it at start-up.
 trainer::TaskFile readerRead(const std::string& path)
 {
-    return trainer::readTaskFile(path);
+    return trainer::readTaskFile(path, trainer::ReadDetail::TopicsOnly);
 }
 
 std::size_t count(const std::vector<std::string>& lines)

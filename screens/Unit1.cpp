@@ -70,7 +70,8 @@ void TForm1::FormCreate()
 {
     state_.reset();
     state_.topics.clear();
-    const bool read = runReported(reporter_, [this] { state_.topics = readTaskFile().topics; });
+    const bool read = runReported(
+        reporter_, [this] { state_.topics = readTaskFile(kTaskFileName, ReadDetail::TopicsOnly).topics; });
     if (read)
         layOutTopics();
 }
