@@ -2,6 +2,7 @@
 
 #include "content/TextCodec.h"
 
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -66,6 +67,48 @@ std::string generateTaskFile(std::size_t bytes)
                     file += '-';  // a further dash belongs to the answer
                     maker.appendWords(file, 1);
                 }
+            }
+            file += "\r\n";
+        }
+        file += "#\r\n";
+    }
+    return file;
+}
+
+std::string generateLargeTaskFile()
+{
+    constexpr std::size_t kTopics = 400;
+    constexpr std::size_t kItemsPerTopic = kLargeFileItems / kTopics;
+    TextMaker maker;
+    std::string file;
+    file.reserve(15 * 1024 * 1024);
+    for (std::size_t topic = 1; topic <= kTopics; ++topic) {
+        maker.appendWords(file, 1 + static_cast<int>(maker.pick(4)));
+        file += ' ' + std::to_string(topic) + "\r\n";
+        char picture[32];
+        const int pictureNumber = static_cast<int>((topic - 1) % kLargeFilePictures) + 1;
+        std::snprintf(picture, sizeof picture, "topic%04d.bmp\r\n", pictureNumber);
+        file += picture;
+        for (std::size_t item = 0; item < kItemsPerTopic; ++item) {
+            if (topic == kTopics / 2 && item == 0) {
+                // The long line: a question of a million characters and an
+                // answer of two million.
+                const std::size_t start = file.size();
+                while (file.size() - start < kLargeFileLongLine / 3) {
+                    maker.appendWords(file, 1000);
+                    file += ' ';
+                }
+                file.resize(start + kLargeFileLongLine / 3);
+                file += '-';
+                while (file.size() - start < kLargeFileLongLine) {
+                    file += ' ';
+                    maker.appendWords(file, 1000);
+                }
+                file.resize(start + kLargeFileLongLine);
+            } else {
+                maker.appendWords(file, 8 + static_cast<int>(maker.pick(9)));
+                file += '-';
+                maker.appendWords(file, 3 + static_cast<int>(maker.pick(6)));
             }
             file += "\r\n";
         }

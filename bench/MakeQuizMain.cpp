@@ -5,6 +5,11 @@
 // pictures. Needs no display.
 //
 // usage: bench-make-quiz FOLDER TOPICS
+//        bench-make-quiz FOLDER --large
+// --large writes the large quiz file of GeneratedTaskFile.h instead, with
+// the ten topic pictures it names.
+
+#include "GeneratedTaskFile.h"
 
 #include "content/TextCodec.h"
 
@@ -18,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -105,6 +111,14 @@ bool writeTaskFile(const QString& path, int topics)
     return static_cast<bool>(file);
 }
 
+bool writeLargeTaskFile(const QString& path)
+{
+    const std::string content = trainer::bench::generateLargeTaskFile();
+    std::ofstream file(path.toStdString(), std::ios::binary);
+    file.write(content.data(), static_cast<std::streamsize>(content.size()));
+    return static_cast<bool>(file);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -112,9 +126,10 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const int topics = argc == 3 ? std::atoi(argv[2]) : 0;
+    const bool large = argc == 3 && std::strcmp(argv[2], "--large") == 0;
+    const int topics = large ? trainer::bench::kLargeFilePictures : argc == 3 ? std::atoi(argv[2]) : 0;
     if (argc != 3 || topics < 1) {
-        std::fprintf(stderr, "usage: bench-make-quiz FOLDER TOPICS\n");
+        std::fprintf(stderr, "usage: bench-make-quiz FOLDER TOPICS\n       bench-make-quiz FOLDER --large\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -122,7 +137,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "bench-make-quiz: cannot make %s/basa\n", argv[1]);
         return 1;
     }
-    bool written = writeTaskFile(folder.filePath("1.txt"), topics);
+    bool written = large ? writeLargeTaskFile(folder.filePath("1.txt")) : writeTaskFile(folder.filePath("1.txt"), topics);
     for (int topic = 0; topic < topics; ++topic)
         written = drawTopicPicture(topic).save(folder.filePath("basa/" + QString::fromStdString(pictureName(topic))), "BMP") && written;
     written = drawFeedbackPicture(QColor(0xF0, 0xE6, 0x8C)).save(folder.filePath("basa/уд.bmp"), "BMP") && written;

@@ -1,11 +1,12 @@
 // The task file reader against a plain read of the same file split into
 // lines (std::getline into a vector of strings), in turn in one process.
 //
-// usage: bench-reader [MEGABYTES [RUNS]]   (defaults: 50 and 21)
+// usage: bench-reader [MEGABYTES | --large] [RUNS]   (defaults: 50 and 21)
 //
-// Writes a generated task file of MEGABYTES into a temporary folder and
-// times RUNS rounds of one read each way, which way goes first alternating,
-// on two kinds of heap:
+// Writes a generated task file of MEGABYTES, or with --large the large
+// quiz file of GeneratedTaskFile.h, into a temporary folder and times RUNS
+// rounds of one read each way, which way goes first alternating, on two
+// kinds of heap:
 //   warm   the memory earlier reads freed is kept and reused, so a read
 //          costs only its own work;
 //   fresh  that memory is given back to the system before each read, so
@@ -28,6 +29,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,9 +76,10 @@ std::vector<std::string> plainLineRead(const std::string& path)
     return lines;
 }
 
+// The reader as the program uses it at start-up.
 trainer::TaskFile readerRead(const std::string& path)
 {
-    return trainer::readTaskFile(path);
+    return trainer::readTaskFile(path, trainer::ReadDetail::TopicsOnly);
 }
 
 std::size_t count(const std::vector<std::string>& lines)
@@ -147,10 +150,11 @@ void print(const char* heap, const Series& series, double mebibytes)
 
 int main(int argc, char* argv[])
 {
-    const long megabytes = argc > 1 ? std::atol(argv[1]) : 50;
+    const bool large = argc > 1 && std::strcmp(argv[1], "--large") == 0;
+    const long megabytes = large ? 0 : argc > 1 ? std::atol(argv[1]) : 50;
     const long runs = argc > 2 ? std::atol(argv[2]) : 21;
-    if (argc > 3 || megabytes < 1 || runs < 1) {
-        std::fprintf(stderr, "usage: bench-reader [MEGABYTES [RUNS]]\n");
+    if (argc > 3 || (!large && megabytes < 1) || runs < 1) {
+        std::fprintf(stderr, "usage: bench-reader [MEGABYTES | --large] [RUNS]\n");
         return 2;
     }
 
@@ -165,7 +169,8 @@ int main(int argc, char* argv[])
     double mebibytes = 0;
     {
         const std::string content =
-            trainer::bench::generateTaskFile(static_cast<std::size_t>(megabytes) * 1024 * 1024);
+            large ? trainer::bench::generateLargeTaskFile()
+                  : trainer::bench::generateTaskFile(static_cast<std::size_t>(megabytes) * 1024 * 1024);
         std::ofstream out(path, std::ios::binary);
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
         if (!out) {

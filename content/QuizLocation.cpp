@@ -44,10 +44,10 @@ NamedTaskFileError::NamedTaskFileError(const std::string& shownName, const TaskF
 {
 }
 
-TaskFile readQuizTaskFile(const QuizLocation& quiz)
+TaskFile readQuizTaskFile(const QuizLocation& quiz, ReadDetail detail)
 {
     try {
-        return readTaskFile(quiz.taskFile.string());
+        return readTaskFile(quiz.taskFile.string(), detail);
     } catch (const TaskFileError& error) {
         if (quiz.shownName.empty())
             throw;

@@ -42,8 +42,9 @@ private:
     std::string message_;
 };
 
-// Reads the quiz's task file. Throws TaskFileError as readTaskFile does;
-// a NamedTaskFileError when the quiz has a shown name.
-TaskFile readQuizTaskFile(const QuizLocation& quiz);
+// Reads the quiz's task file in as much detail as asked. Throws
+// TaskFileError as readTaskFile does; a NamedTaskFileError when the quiz
+// has a shown name.
+TaskFile readQuizTaskFile(const QuizLocation& quiz, ReadDetail detail = ReadDetail::ForAuthors);
 
 }  // namespace trainer

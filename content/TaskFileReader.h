@@ -31,6 +31,12 @@ struct ReadNote {
     std::string text;  // TextCut: the part that was lost; otherwise empty
 };
 
+// What a read gives besides the topics and the encoding.
+enum class ReadDetail {
+    TopicsOnly,  // what the program shows: `lines` and `notes` stay empty
+    ForAuthors,  // also where each topic stands and what was mended or cut
+};
+
 // Where each topic's lines stand in the file (1-based), parallel to topics.
 struct TopicLines {
     std::size_t name = 0;
@@ -41,8 +47,8 @@ struct TopicLines {
 // Everything read from one task file.
 struct TaskFile {
     std::vector<tzadanie> topics;
-    std::vector<TopicLines> lines;
-    std::vector<ReadNote> notes;
+    std::vector<TopicLines> lines;  // ReadDetail::ForAuthors only
+    std::vector<ReadNote> notes;    // ReadDetail::ForAuthors only, in file order
     TaskFileEncoding encoding = TaskFileEncoding::Windows1251;
 };
 
@@ -58,13 +64,21 @@ private:
 };
 
 // Parses the bytes of a task file. Never throws for any content: every byte
-// sequence gives topics whose texts are valid UTF-8.
-TaskFile parseTaskFile(std::string_view bytes);
+// sequence gives topics whose texts are valid UTF-8. The topics and the
+// encoding do not depend on `detail`.
+TaskFile parseTaskFile(std::string_view bytes, ReadDetail detail = ReadDetail::ForAuthors);
 
-// Reads and parses the file at `path`. Throws TaskFileError when the file
-// cannot be opened or read, is no regular file ("I/O error 21" for a
-// folder, "I/O error 22" for a pipe or device) or is larger than
-// kMaxTaskFileBytes ("I/O error 27").
-TaskFile readTaskFile(const std::string& path = kTaskFileName);
+// Parses the bytes of a task file handed to the parser `pieceSize` bytes
+// at a time (at least 1), as readTaskFile hands over a file; the result is
+// that of parseTaskFile.
+TaskFile parseTaskFileInPieces(std::string_view bytes, std::size_t pieceSize,
+                               ReadDetail detail = ReadDetail::ForAuthors);
+
+// Reads and parses the file at `path` through a buffer of 64 KiB, so that
+// besides what it gives it holds little of the file in memory. Throws TaskFileError when the file cannot be
+// opened or read, is no regular file ("I/O error 21" for a folder, "I/O
+// error 22" for a pipe or device) or is larger than kMaxTaskFileBytes ("I/O
+// error 27").
+TaskFile readTaskFile(const std::string& path = kTaskFileName, ReadDetail detail = ReadDetail::ForAuthors);
 
 }  // namespace trainer

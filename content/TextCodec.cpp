@@ -1,5 +1,7 @@
 #include "content/TextCodec.h"
 
+#include "content/Utf8Validator.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -131,39 +133,60 @@ const Windows1251Utf8& windows1251Utf8()
     return table;
 }
 
+// Bytes decoded at a time, into a buffer on the stack.
+constexpr std::size_t kDecodeChunk = 256;
+// Room for a chunk's characters and a whole table entry after the last one.
+using DecodeBuffer = std::array<char, kDecodeChunk * kMaxWindows1251Utf8Length + sizeof(std::uint32_t)>;
+
+// Decodes bytes[start, stop), at most kDecodeChunk of them, into `out` and
+// returns where the decoded text ends. Appends the offsets of undecodable
+// bytes to `undecodable` when given.
+char* decodeChunk(std::string_view bytes, std::size_t start, std::size_t stop, char* out,
+                  std::vector<std::size_t>* undecodable)
+{
+    const Windows1251Utf8& table = windows1251Utf8();
+    bool anyUndecodable = false;
+    for (std::size_t i = start; i < stop; ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        std::memcpy(out, &table.bytes[b], sizeof(std::uint32_t));
+        out += table.length[b];
+        anyUndecodable |= table.undecodable[b];
+    }
+    if (anyUndecodable && undecodable) {
+        for (std::size_t i = start; i < stop; ++i) {
+            if (table.undecodable[static_cast<unsigned char>(bytes[i])])
+                undecodable->push_back(i);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string decodeWindows1251(std::string_view bytes, std::vector<std::size_t>* undecodable)
 {
-    const Windows1251Utf8& table = windows1251Utf8();
-    // Decodes bytes[start, stop) into the buffer, which has room for a whole
-    // table entry after the last character, and returns where it ends.
-    constexpr std::size_t kChunk = 256;
-    std::array<char, kChunk * kMaxWindows1251Utf8Length + sizeof(std::uint32_t)> buffer;
-    const auto decodeChunk = [&](std::size_t start, std::size_t stop) {
-        char* end = buffer.data();
-        bool anyUndecodable = false;
-        for (std::size_t i = start; i < stop; ++i) {
-            const unsigned char b = static_cast<unsigned char>(bytes[i]);
-            std::memcpy(end, &table.bytes[b], sizeof(std::uint32_t));
-            end += table.length[b];
-            anyUndecodable |= table.undecodable[b];
-        }
-        if (anyUndecodable && undecodable) {
-            for (std::size_t i = start; i < stop; ++i) {
-                if (table.undecodable[static_cast<unsigned char>(bytes[i])])
-                    undecodable->push_back(i);
-            }
-        }
-        return end;
-    };
-
-    if (bytes.size() <= kChunk)
-        return std::string(buffer.data(), decodeChunk(0, bytes.size()));
+    DecodeBuffer buffer;
+    if (bytes.size() <= kDecodeChunk)
+        return std::string(buffer.data(), decodeChunk(bytes, 0, bytes.size(), buffer.data(), undecodable));
     std::string out;
-    for (std::size_t start = 0; start < bytes.size(); start += kChunk)
-        out.append(buffer.data(), decodeChunk(start, std::min(bytes.size(), start + kChunk)));
+    appendWindows1251(out, bytes, undecodable);
     return out;
+}
+
+void appendWindows1251(std::string& out, std::string_view bytes, std::vector<std::size_t>* undecodable)
+{
+    DecodeBuffer buffer;
+    for (std::size_t start = 0; start < bytes.size(); start += kDecodeChunk) {
+        const std::size_t stop = std::min(bytes.size(), start + kDecodeChunk);
+        out.append(buffer.data(), decodeChunk(bytes, start, stop, buffer.data(), undecodable));
+    }
+}
+
+bool hasUndecodableWindows1251(std::string_view bytes)
+{
+    const Windows1251Utf8& table = windows1251Utf8();
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [&](char c) { return table.undecodable[static_cast<unsigned char>(c)]; });
 }
 
 std::optional<std::string> encodeWindows1251(std::string_view utf8)
@@ -195,14 +218,8 @@ std::optional<std::string> encodeWindows1251(std::string_view utf8)
 
 bool isValidUtf8(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        char32_t c = 0;
-        const std::size_t length = decodeOne(bytes, c);
-        if (length == 0)
-            return false;
-        bytes.remove_prefix(length);
-    }
-    return true;
+    Utf8Validator validator;
+    return validator.add(bytes) && validator.complete();
 }
 
 std::size_t utf8PrefixLength(std::string_view utf8, std::size_t characters)

@@ -17,6 +17,13 @@ namespace text {
 // `undecodable` when given.
 std::string decodeWindows1251(std::string_view bytes, std::vector<std::size_t>* undecodable = nullptr);
 
+// Decodes Windows-1251 bytes as decodeWindows1251 does and appends the text
+// to `out`.
+void appendWindows1251(std::string& out, std::string_view bytes, std::vector<std::size_t>* undecodable = nullptr);
+
+// True when `bytes` hold a byte the code page leaves undefined.
+bool hasUndecodableWindows1251(std::string_view bytes);
+
 // The Windows-1251 bytes of a UTF-8 text, or nothing when the text holds a
 // character the code page lacks or is not valid UTF-8.
 std::optional<std::string> encodeWindows1251(std::string_view utf8);

@@ -40,56 +40,60 @@ std::string itemPlace(std::size_t topic, std::size_t item)
     return topicPlace(topic) + " item " + std::to_string(item);
 }
 
-std::optional<std::string> findInvalidText(std::string_view text, const std::string& what)
+// The checks below describe a fault only once they find one, since the
+// fuzzer runs them for every input.
+
+std::string invalidText(std::string_view text, const std::string& what)
 {
-    if (!text::isValidUtf8(text))
-        return what + " is not valid UTF-8: " + shown(text);
-    return std::nullopt;
+    return what + " is not valid UTF-8: " + shown(text);
 }
 
-std::optional<std::string> findLongText(std::string_view text, const std::string& what)
+bool isTooLong(std::string_view text)
 {
-    if (const std::size_t length = text::utf8Length(text); length > kShortTextLength)
-        return what + " has " + std::to_string(length) + " characters: " + shown(text);
-    return std::nullopt;
+    return text.size() > kShortTextLength && text::utf8Length(text) > kShortTextLength;
 }
 
-std::optional<std::string> findBadLine(std::size_t line, std::size_t lineCount, const std::string& what)
+std::string longText(std::string_view text, const std::string& what)
 {
-    if (line < 1 || line > lineCount)
-        return what + " is on line " + std::to_string(line) + " of a file with " + std::to_string(lineCount)
-               + " lines";
-    return std::nullopt;
+    return what + " has " + std::to_string(text::utf8Length(text)) + " characters: " + shown(text);
+}
+
+bool isBadLine(std::size_t line, std::size_t lineCount)
+{
+    return line < 1 || line > lineCount;
+}
+
+std::string badLine(std::size_t line, std::size_t lineCount, const std::string& what)
+{
+    return what + " is on line " + std::to_string(line) + " of a file with " + std::to_string(lineCount) + " lines";
 }
 
 std::optional<std::string> findTopicFault(const tzadanie& topic, const TopicLines& where, std::size_t index,
                                           std::size_t lineCount)
 {
-    const std::string place = topicPlace(index);
     if (where.items.size() != topic.items.size())
-        return place + " has " + std::to_string(topic.items.size()) + " items but "
+        return topicPlace(index) + " has " + std::to_string(topic.items.size()) + " items but "
                + std::to_string(where.items.size()) + " item lines";
-    if (auto fault = findInvalidText(topic.name, place + " name"))
-        return fault;
-    if (auto fault = findInvalidText(topic.picture, place + " picture"))
-        return fault;
-    if (auto fault = findBadLine(where.name, lineCount, place + " name"))
-        return fault;
-    if (auto fault = findBadLine(where.picture, lineCount, place + " picture"))
-        return fault;
+    if (!text::isValidUtf8(topic.name))
+        return invalidText(topic.name, topicPlace(index) + " name");
+    if (!text::isValidUtf8(topic.picture))
+        return invalidText(topic.picture, topicPlace(index) + " picture");
+    if (isBadLine(where.name, lineCount))
+        return badLine(where.name, lineCount, topicPlace(index) + " name");
+    if (isBadLine(where.picture, lineCount))
+        return badLine(where.picture, lineCount, topicPlace(index) + " picture");
     for (std::size_t i = 0; i < topic.items.size(); ++i) {
         const tvopros& item = topic.items[i];
-        const std::string itemAt = itemPlace(index, i);
         for (const auto& [text, part] : {std::pair{&item.question, " question"}, std::pair{&item.answer, " answer"}}) {
-            if (auto fault = findInvalidText(*text, itemAt + part))
-                return fault;
-            if (auto fault = findLongText(*text, itemAt + part))
-                return fault;
+            if (!text::isValidUtf8(*text))
+                return invalidText(*text, itemPlace(index, i) + part);
+            if (isTooLong(*text))
+                return longText(*text, itemPlace(index, i) + part);
         }
         if (item.used)
-            return itemAt + " is marked used";
-        if (auto fault = findBadLine(where.items[i], lineCount, itemAt))
-            return fault;
+            return itemPlace(index, i) + " is marked used";
+        if (isBadLine(where.items[i], lineCount))
+            return badLine(where.items[i], lineCount, itemPlace(index, i));
     }
     return std::nullopt;
 }
@@ -144,29 +148,52 @@ std::optional<std::string> findTaskFileFault(const TaskFile& file, std::size_t l
             return fault;
     for (std::size_t i = 0; i < file.notes.size(); ++i) {
         const ReadNote& note = file.notes[i];
-        const std::string place = "note " + std::to_string(i);
-        if (auto fault = findInvalidText(note.text, place + " text"))
-            return fault;
-        if (auto fault = findBadLine(note.line, lineCount, place))
-            return fault;
+        if (!text::isValidUtf8(note.text))
+            return invalidText(note.text, "note " + std::to_string(i) + " text");
+        if (isBadLine(note.line, lineCount))
+            return badLine(note.line, lineCount, "note " + std::to_string(i));
     }
     return std::nullopt;
 }
 
+std::size_t pieceSizeFor(std::string_view bytes)
+{
+    return 1 + bytes.size() / 2 % kMostPieceBytes;
+}
+
+ReadDetail secondReadFor(std::string_view bytes)
+{
+    return bytes.size() % 2 == 0 ? ReadDetail::ForAuthors : ReadDetail::TopicsOnly;
+}
+
 std::optional<std::string> findReaderFault(std::string_view bytes)
 {
-    const TaskFile first = parseTaskFile(bytes);
-    if (auto fault = findTaskFileFault(first, readableLineCount(bytes)))
+    const TaskFile whole = parseTaskFile(bytes);
+    if (auto fault = findTaskFileFault(whole, readableLineCount(bytes)))
         return fault;
-    const TaskFile second = parseTaskFile(bytes);
-    if (second.encoding != first.encoding)
-        return std::string("a second read chose another encoding");
-    if (!sameTopics(first, second))
-        return std::string("a second read gave other topics");
-    if (!sameLines(first, second))
-        return std::string("a second read gave other line numbers");
-    if (!sameNotes(first, second))
-        return std::string("a second read gave other notes");
+
+    // A second read, handed over in small pieces as a file is read, must
+    // give the same.
+    const std::size_t pieceSize = pieceSizeFor(bytes);
+    const ReadDetail detail = secondReadFor(bytes);
+    const TaskFile second = parseTaskFileInPieces(bytes, pieceSize, detail);
+    const auto fault = [&](const char* what) {
+        return std::string(detail == ReadDetail::ForAuthors ? "a second read" : "a read of the topics only")
+               + ", in pieces of " + std::to_string(pieceSize) + " bytes, " + what;
+    };
+    if (second.encoding != whole.encoding)
+        return fault("chose another encoding");
+    if (!sameTopics(whole, second))
+        return fault("gave other topics");
+    if (detail == ReadDetail::TopicsOnly) {
+        if (!second.lines.empty() || !second.notes.empty())
+            return fault("gave line numbers or notes");
+        return std::nullopt;
+    }
+    if (!sameLines(whole, second))
+        return fault("gave other line numbers");
+    if (!sameNotes(whole, second))
+        return fault("gave other notes");
     return std::nullopt;
 }
 

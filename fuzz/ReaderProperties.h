@@ -21,9 +21,22 @@ std::size_t readableLineCount(std::string_view bytes);
 // nothing when all hold.
 std::optional<std::string> findTaskFileFault(const TaskFile& file, std::size_t lineCount);
 
-// Parses `bytes` twice and checks both results with findTaskFileFault and
-// against each other (equal topics, line table and notes). Returns a
-// description of the first broken rule, or nothing when all hold.
+// The largest piece size pieceSizeFor gives.
+inline constexpr std::size_t kMostPieceBytes = 64;
+
+// How findReaderFault reads `bytes` a second time: in pieces of
+// pieceSizeFor(bytes) bytes, from 1 to kMostPieceBytes, and with
+// secondReadFor(bytes) detail, for authors or for the topics only. Both
+// change with the input's length, so the fuzzer tries them all.
+std::size_t pieceSizeFor(std::string_view bytes);
+ReadDetail secondReadFor(std::string_view bytes);
+
+// Parses `bytes` whole and checks the result with findTaskFileFault, then
+// parses them again in pieces, as a file is read: a second read for
+// authors must give the same encoding, topics, line table and notes; a read
+// of the topics only must give the same encoding and topics, with no line
+// table and no notes. Returns a description of the first broken rule, or
+// nothing when all hold.
 std::optional<std::string> findReaderFault(std::string_view bytes);
 
 }  // namespace trainer

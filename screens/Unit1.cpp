@@ -51,7 +51,8 @@ void TForm1::FormCreate()
 {
     state_.reset();
     state_.topics.clear();
-    const bool read = runReported(reporter_, [this] { state_.topics = readQuizTaskFile(quiz_).topics; });
+    const bool read = runReported(
+        reporter_, [this] { state_.topics = readQuizTaskFile(quiz_, ReadDetail::TopicsOnly).topics; });
     if (!read)
         return;
     checkTopicPictures();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,20 @@ TEST(TaskFileReader, emptyFileGivesNoTopics)
     }
 }
 
+// Only empty lines at the very end start no topic; empty lines with text
+// after them are a block's first lines.
+TEST(TaskFileReader, emptyLinesBeforeTextStartABlock)
+{
+    const TaskFile file = parseTaskFile("A\na.bmp\n#\n\r\nB\nq-a\n#\n\n\n");
+    ASSERT_EQ(file.topics.size(), 2u);
+    EXPECT_EQ(file.topics[1].name, "");
+    EXPECT_EQ(file.topics[1].picture, "B");
+    EXPECT_EQ(itemsOf(file.topics[1]), (std::vector<Item>{{"q", "a"}}));
+    EXPECT_EQ(file.lines[1].name, 4u);
+    EXPECT_EQ(file.lines[1].items, (std::vector<std::size_t>{6}));
+    EXPECT_TRUE(file.notes.empty());
+}
+
 TEST(TaskFileReader, manyItemsAreAllKept)
 {
     std::string bytes = "Big\nb.bmp\n";
@@ -250,6 +265,84 @@ TEST(TaskFileReader, everyTextIsValidUtf8WhateverTheBytes)
     }
 }
 
+// Everything a read gives, one line per fact, for comparing two reads.
+std::string describe(const TaskFile& file)
+{
+    std::string out = file.encoding == TaskFileEncoding::Utf8 ? "utf-8\n" : "windows-1251\n";
+    for (std::size_t t = 0; t < file.topics.size(); ++t) {
+        const tzadanie& topic = file.topics[t];
+        out += "topic [" + topic.name + "] [" + topic.picture + "]\n";
+        for (const tvopros& item : topic.items)
+            out += "  item [" + item.question + "] [" + item.answer + "]" + (item.used ? " used" : "") + "\n";
+    }
+    for (const TopicLines& lines : file.lines) {
+        out += "lines " + std::to_string(lines.name) + " " + std::to_string(lines.picture) + ":";
+        for (const std::size_t line : lines.items)
+            out += " " + std::to_string(line);
+        out += "\n";
+    }
+    for (const ReadNote& note : file.notes)
+        out += "note " + std::to_string(static_cast<int>(note.kind)) + " line " + std::to_string(note.line) + " ["
+               + note.text + "]\n";
+    return out;
+}
+
+struct PiecesCase {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const PiecesCase& piecesCase, std::ostream* out)
+{
+    *out << piecesCase.name;
+}
+
+class PiecesTest : public ::testing::TestWithParam<PiecesCase> {};
+
+// A file is read through a buffer, so a line end, a byte order mark, a
+// character or a cut can fall between two pieces.
+TEST_P(PiecesTest, readsAlikeInPiecesOfAnySize)
+{
+    const std::string whole = describe(parseTaskFile(GetParam().bytes));
+    for (std::size_t pieceSize = 1; pieceSize <= 9; ++pieceSize)
+        EXPECT_EQ(describe(parseTaskFileInPieces(GetParam().bytes, pieceSize)), whole) << "pieces of " << pieceSize;
+}
+
+const std::string kCut1251 = std::string(29, '\xE0') + "\x98\xE1\xE2-" + std::string(40, '\xE3');
+const std::string kCutUtf8 = "Тема\nт.bmp\n" + std::string(29, 'x') + "жзи-ё" + std::string(31, 'y') + "\n#\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, PiecesTest,
+    ::testing::Values(
+        PiecesCase{"crLfBlocks", "Topic\r\np.bmp\r\nq1-a1\r\n\r\n#\r\nNext\r\nn.bmp\r\nx-y\r\n#\r\n"},
+        PiecesCase{"loneCrStaysInItsLine", "T\rU\nt.bmp\r\r\nq\r-a\r\n#\n\r"},
+        PiecesCase{"windows1251CutsAndAnUndefinedByte", "T\x98\nt.bmp\n" + kCut1251 + "\n" + kCut1251 + "\n"},
+        PiecesCase{"utf8CutsWithABom", "\xEF\xBB\xBF" + kCutUtf8},
+        PiecesCase{"utf8CutsWithoutABom", kCutUtf8},
+        PiecesCase{"utf8UntilALateByteMakesItWindows1251", kCutUtf8 + kCutUtf8 + "\xFF\n"},
+        PiecesCase{"utf8CharacterCutShortAtTheEnd", kCutUtf8 + "\xD0"},
+        PiecesCase{"bomThenWindows1251", "\xEF\xBB\xBF\xD2\xE5\xEC\xE0\nt.bmp\n#\n"},
+        PiecesCase{"bomAloneAndCtrlZInsideIt", "\xEF\xBB\x1A\xBF"},
+        PiecesCase{"ctrlZEndsTheText", "A\na.bmp\nq-a\r\x1A\n#\nB\n"},
+        PiecesCase{"emptyLinesBeforeAndAfterBlocks", "\n\r\nq-a\n#\n\n\n#\n\n\r\n\n"},
+        PiecesCase{"blockCutShortAfterItsName", "A\na.bmp\n#\nOnly a name"},
+        PiecesCase{"lastBlockWithoutHash", "A\na.bmp\nq-a\n\n\n"},
+        PiecesCase{"hashLikeLines", "A\na.bmp\n# \n #\n-#\n#-\n#\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TaskFileReader, topicsOnlyReadGivesTheSameTopicsAndNothingElse)
+{
+    for (const std::string& bytes : {"T\x98\nt.bmp\n" + kCut1251 + "\n#\nU\nu.bmp\nq-a\n", kCutUtf8}) {
+        const TaskFile full = parseTaskFile(bytes);
+        const TaskFile topicsOnly = parseTaskFile(bytes, ReadDetail::TopicsOnly);
+        ASSERT_FALSE(full.notes.empty());
+        TaskFile expected = full;
+        expected.lines.clear();
+        expected.notes.clear();
+        EXPECT_EQ(describe(topicsOnly), describe(expected));
+    }
+}
+
 class TaskFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override
@@ -310,6 +403,46 @@ TEST_F(TaskFileOnDisk, forbiddenFileIsAccessDenied)
         FAIL() << "no error";
     } catch (const TaskFileError& error) {
         EXPECT_STREQ(error.what(), "File access denied");
+    }
+}
+
+// Larger than the reader's buffer, with lines across its edges, in both
+// encodings and in UTF-8 that proves not to be UTF-8 only far into the file.
+TEST_F(TaskFileOnDisk, readsAFileLargerThanItsBufferAsItsBytes)
+{
+    std::string windows1251;
+    std::string utf8;
+    for (int block = 0; block < 300; ++block) {
+        const std::string number = std::to_string(block);
+        windows1251 += "\xD2\xE5\xEC\xE0 " + number + "\r\nt" + number + ".bmp\r\n";
+        utf8 += "Тема " + number + "\nт" + number + ".bmp\n";
+        for (int item = 0; item < 20; ++item) {
+            windows1251 += std::string(static_cast<std::size_t>(item * 3), '\xE6') + "-" + std::string(25, '\xE7') + "\r\n";
+            utf8 += std::string(static_cast<std::size_t>(item * 3), 'q') + "ж-ё" + std::string(20, 'z') + "\n";
+        }
+        windows1251 += block % 100 == 0 ? std::string(70000, '\xE8') + "\r\n#\r\n" : "#\r\n";
+        utf8 += "#\n";
+    }
+    ASSERT_GT(windows1251.size(), 3u * 64 * 1024);
+    ASSERT_GT(utf8.size(), 3u * 64 * 1024);
+    const std::string notUtf8 = utf8 + "\xFF\nt.bmp\n#\n";
+    struct Case {
+        std::string bytes;
+        TaskFileEncoding encoding;
+        std::size_t topics;
+    };
+    for (const Case& expected : {Case{windows1251, TaskFileEncoding::Windows1251, 300},
+                                 Case{utf8, TaskFileEncoding::Utf8, 300},
+                                 Case{notUtf8, TaskFileEncoding::Windows1251, 301}}) {
+        const std::string& bytes = expected.bytes;
+        const auto path = folder_ / "1.txt";
+        std::ofstream(path, std::ios::binary) << bytes;
+        const TaskFile file = readTaskFile(path.string());
+        EXPECT_EQ(file.encoding, expected.encoding);
+        EXPECT_EQ(file.topics.size(), expected.topics);
+        EXPECT_EQ(describe(file), describe(parseTaskFile(bytes)));
+        EXPECT_EQ(describe(readTaskFile(path.string(), ReadDetail::TopicsOnly)),
+                  describe(parseTaskFile(bytes, ReadDetail::TopicsOnly)));
     }
 }
 

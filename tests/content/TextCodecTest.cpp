@@ -1,4 +1,5 @@
 #include "content/TextCodec.h"
+#include "content/Utf8Validator.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,52 @@ TEST(TextCodec, undefinedByteIsReportedAtItsOffset)
     std::vector<std::size_t> offsets;
     EXPECT_EQ(decodeWindows1251("ab\x98" "c\x98", &offsets), "ab\uFFFD" "c\uFFFD");
     EXPECT_EQ(offsets, (std::vector<std::size_t>{2, 4}));
+}
+
+TEST(TextCodec, longTextIsDecodedWholeWithItsUndefinedBytes)
+{
+    std::vector<std::size_t> offsets;
+    std::string expected;
+    for (int i = 0; i < 600; ++i)
+        expected += "а";
+    EXPECT_EQ(decodeWindows1251(std::string(600, '\xE0') + "\x98", &offsets), expected + "\uFFFD");
+    EXPECT_EQ(offsets, (std::vector<std::size_t>{600}));
+    std::string appended = "x";
+    appendWindows1251(appended, "\xE0\x98");
+    EXPECT_EQ(appended, "xа\uFFFD");
+    EXPECT_TRUE(hasUndecodableWindows1251("ab\x98"));
+    EXPECT_FALSE(hasUndecodableWindows1251("ab\xE0"));
+}
+
+TEST(Utf8Validator, charactersMayBeSplitBetweenPieces)
+{
+    Utf8Validator validator;
+    EXPECT_TRUE(validator.add("a"));
+    EXPECT_FALSE(validator.sawNonAscii());
+    EXPECT_TRUE(validator.add("\xF0\x9F"));
+    EXPECT_FALSE(validator.complete());
+    EXPECT_TRUE(validator.add("\x98"));
+    EXPECT_TRUE(validator.add("\x80" "b"));
+    EXPECT_TRUE(validator.complete());
+    EXPECT_TRUE(validator.sawNonAscii());
+}
+
+TEST(Utf8Validator, staysBrokenOnceBroken)
+{
+    Utf8Validator validator;
+    EXPECT_TRUE(validator.add("\xED"));
+    EXPECT_FALSE(validator.add("\xA0"));  // a surrogate
+    EXPECT_FALSE(validator.add("plain"));
+    EXPECT_FALSE(validator.complete());
+}
+
+// ASCII is skipped eight bytes at a time; what follows a run is still checked.
+TEST(Utf8Validator, checksWhatFollowsLongAsciiRuns)
+{
+    const std::string run(17, 'a');
+    EXPECT_TRUE(isValidUtf8(run + "ж" + run + "日本"));
+    EXPECT_FALSE(isValidUtf8(run + "\xC0\xAF" + run));
+    EXPECT_FALSE(isValidUtf8(run + run + "\xE2\x82"));
 }
 
 struct Utf8Case {

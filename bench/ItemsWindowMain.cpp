@@ -1,0 +1,52 @@
+// A reference for the start-up with the large quiz: the baseline's empty
+// window, shown after the program has made in memory what the reader keeps
+// of the large quiz file: kLargeFileItems items in 400 topics, each
+// question and answer a text of its own. No file is read and nothing is
+// decoded, so this is as fast as any reader that keeps the items as the
+// program holds them can start.
+
+#include "GeneratedTaskFile.h"
+#include "PaintedExit.h"
+
+#include "content/Records.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The average lengths, in bytes, of the questions and answers the reader
+// keeps of the large quiz file (30 characters at most, most of them
+// Cyrillic, two bytes each).
+constexpr std::size_t kQuestionBytes = 55;
+constexpr std::size_t kAnswerBytes = 48;
+constexpr std::size_t kTopics = 400;
+
+std::vector<trainer::tzadanie> makeItems()
+{
+    std::vector<trainer::tzadanie> topics(kTopics);
+    for (std::size_t t = 0; t < kTopics; ++t) {
+        topics[t].name = "Тема " + std::to_string(t + 1);
+        topics[t].picture = "topic0001.bmp";
+        topics[t].items.reserve(trainer::bench::kLargeFileItems / kTopics);
+        for (std::size_t i = 0; i < trainer::bench::kLargeFileItems / kTopics; ++i)
+            topics[t].items.push_back({std::string(kQuestionBytes, 'q'), std::string(kAnswerBytes, 'a')});
+    }
+    return topics;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const std::vector<trainer::tzadanie> topics = makeItems();
+    QWidget window;
+    window.resize(886, 654);
+    trainer::bench::exitOncePainted(window);
+    window.show();
+    return topics.empty() ? 1 : QApplication::exec();
+}
