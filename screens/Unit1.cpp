@@ -55,15 +55,17 @@ void TForm1::FormCreate()
         reporter_, [this] { state_.topics = readQuizTaskFile(quiz_, ReadDetail::TopicsOnly).topics; });
     if (!read)
         return;
-    checkTopicPictures();
+    pictureChecked_.assign(state_.topics.size(), true);
     layOutTopics();
+    checkPicturesOfRowsNotMade();
 }
 
-void TForm1::checkTopicPictures()
+void TForm1::checkPicturesOfRowsNotMade()
 {
-    pictureChecked_.clear();
-    for (const tzadanie& topic : state_.topics)
-        pictureChecked_.push_back(runReported(reporter_, [&] { checkTopicPicture(pictures_, topic); }));
+    for (std::size_t i = 0; i < state_.topics.size(); ++i) {
+        if (!topicButtons_[i])
+            pictureChecked_[i] = runReported(reporter_, [&] { checkTopicPicture(pictures_, state_.topics[i]); });
+    }
 }
 
 void TForm1::layOutTopics()

@@ -56,10 +56,11 @@ protected:
 private:
     // Start-up values, the task file into state.topics, one row per topic.
     void FormCreate();
-    // Reports every topic picture that cannot be shown, in topic order,
-    // before any row is made.
-    void checkTopicPictures();
     void layOutTopics();
+    // The rows made at start-up load their pictures at once; the pictures
+    // of all other rows are checked right after them, so that every topic
+    // picture that cannot be shown is reported at start-up, in topic order.
+    void checkPicturesOfRowsNotMade();
     // Makes every row not made yet that is visible.
     void makeRowsInView();
     void makeRow(std::size_t i);
@@ -80,8 +81,9 @@ private:
     const QuizLocation quiz_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
-    // Per topic: its picture passed the check at start-up, so its row
-    // loads it; a picture already reported is not loaded or reported again.
+    // Per topic: its picture was loaded or passed the check at start-up,
+    // so its row loads it; a picture already reported is not loaded or
+    // reported again.
     std::vector<bool> pictureChecked_;
     // The layout of the rows: the gap between them and the panel's middle
     // line as it was before the panel grew to hold them.

@@ -186,7 +186,13 @@ void AccessibilityTest::resultCellsAreReadAsShown()
         QAccessibleInterface* cell = cells->cellAt(0, column);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), shown[column]);
-        QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), headers[column]);
+        // Header cells are made for the caller, who has them deleted.
+        QString headerName;
+        for (QAccessibleInterface* header : cell->tableCellInterface()->columnHeaderCells()) {
+            headerName = header->text(QAccessible::Name);
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+        }
+        QCOMPARE(headerName, headers[column]);
     }
 }
 
