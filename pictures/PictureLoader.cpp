@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -117,6 +118,10 @@ QImage PictureLoader::load(std::string_view name) const
     std::error_code error;
     if (!path || !std::filesystem::is_regular_file(*path, error))
         throw cannotOpen(name);
+    // A file already too large is refused before any of it is read; one
+    // that grows while it is read is stopped below.
+    if (const auto size = std::filesystem::file_size(*path, error); !error && size > std::uintmax_t(kMaxFileBytes))
+        throw notValid();
 
     std::ifstream file(*path, std::ios::binary);
     if (!file)
