@@ -72,7 +72,8 @@ class ItemPart {
 public:
     void clear()
     {
-        kept_.clear();
+        keptCopy_.clear();
+        kept_ = {};
         lost_.clear();
         lostUndecodable_.clear();
         characters_ = 0;
@@ -80,26 +81,32 @@ public:
     }
 
     // Adds the next bytes of the part; keeps what is cut off when `keepLost`.
-    void add(std::string_view bytes, Decoding decoding, bool keepLost)
+    // `whole` when they are the whole part and stay where they are until
+    // the part is taken, so they need not be copied.
+    void add(std::string_view bytes, Decoding decoding, bool keepLost, bool whole)
     {
         std::size_t keep = 0;
         if (!cut_) {
             if (decoding == Decoding::Utf8) {
-                // A character is a byte that does not continue one, with the
-                // bytes that continue it.
-                for (; keep < bytes.size(); ++keep) {
-                    if (continuesCharacter(bytes[keep]))
-                        continue;
-                    if (characters_ == kShortTextLength)
-                        break;
-                    ++characters_;
-                }
+                // Bytes that continue the last character of earlier pieces
+                // belong to it.
+                while (keep < bytes.size() && continuesCharacter(bytes[keep]))
+                    ++keep;
+                const std::string_view rest = bytes.substr(keep);
+                const std::size_t more = text::utf8PrefixLength(rest, kShortTextLength - characters_);
+                characters_ += text::utf8Length(rest.substr(0, more));
+                keep += more;
             } else {
                 keep = std::min(bytes.size(), kShortTextLength - characters_);
                 characters_ += keep;
             }
             cut_ = keep < bytes.size();
-            kept_.append(bytes.substr(0, keep));
+            if (whole) {
+                kept_ = bytes.substr(0, keep);
+            } else {
+                keptCopy_.append(bytes.substr(0, keep));
+                kept_ = keptCopy_;
+            }
         }
         if (cut_ && keepLost) {
             if (decoding == Decoding::Windows1251)
@@ -123,14 +130,15 @@ public:
     // The part as stored: its first kShortTextLength characters.
     std::string text(Decoding decoding) const
     {
-        return decoding == Decoding::Windows1251 ? text::decodeWindows1251(kept_) : kept_;
+        return decoding == Decoding::Windows1251 ? text::decodeWindows1251(kept_) : std::string(kept_);
     }
 
     // What was cut off, when kept; empties it.
     std::string takeLost() { return std::exchange(lost_, {}); }
 
 private:
-    std::string kept_;  // as read, not decoded
+    std::string_view kept_;  // as read, not decoded: in the bytes added or in keptCopy_
+    std::string keptCopy_;
     std::string lost_;  // decoded
     std::vector<std::size_t> lostUndecodable_;  // where in the pieces cut off; any at all matters
     std::size_t characters_ = 0;
@@ -223,14 +231,17 @@ private:
         while (!bytes.empty()) {
             const std::size_t end = bytes.find('\n');
             if (end == std::string_view::npos) {
-                addToLine(bytes);
+                addToLine(bytes, false);
                 return;
             }
+            // A line that starts and ends in these bytes is read where it
+            // stands.
+            const bool wholeLine = !inLine_;
             std::string_view piece = bytes.substr(0, end);
             if (piece.ends_with('\r'))
                 piece.remove_suffix(1);
             if (!piece.empty())
-                addToLine(piece);
+                addToLine(piece, wholeLine);
             bytes.remove_prefix(end + 1);
             ahead_ = bytes;
             endLine();
@@ -261,24 +272,30 @@ private:
         ++lineNumber_;
         inLine_ = true;
         lineLength_ = 0;
-        raw_.clear();
+        rawCopy_.clear();
+        raw_ = {};
         dashSeen_ = false;
         beforeDash_.clear();
         afterDash_.clear();
     }
 
-    // Adds bytes, at least one, to the line being read.
-    void addToLine(std::string_view piece)
+    // Adds bytes, at least one, to the line being read; `wholeLine` when
+    // they are the whole line and stay where they are until it ends.
+    void addToLine(std::string_view piece, bool wholeLine)
     {
         if (!inLine_)
             startLine();
         if (!blockOpen_)
             openBlock();
         lineLength_ += piece.size();
-        if (expecting_ == Expecting::Item)
-            addToItem(piece);
-        else
-            raw_.append(piece);
+        if (expecting_ == Expecting::Item) {
+            addToItem(piece, wholeLine);
+        } else if (wholeLine) {
+            raw_ = piece;
+        } else {
+            rawCopy_.append(piece);
+            raw_ = rawCopy_;
+        }
     }
 
     void endLine()
@@ -350,7 +367,7 @@ private:
     std::string decodeLine(std::size_t line)
     {
         if (decoding_ != Decoding::Windows1251)
-            return raw_;
+            return std::string(raw_);
         if (!forAuthors_)
             return text::decodeWindows1251(raw_);
         offsets_.clear();
@@ -362,19 +379,19 @@ private:
 
     // Item lines split at the first "-"; without one, the whole line is
     // the answer.
-    void addToItem(std::string_view piece)
+    void addToItem(std::string_view piece, bool wholeLine)
     {
         if (!dashSeen_) {
             const std::size_t dash = piece.find('-');
             if (dash == std::string_view::npos) {
-                beforeDash_.add(piece, decoding_, forAuthors_);
+                beforeDash_.add(piece, decoding_, forAuthors_, wholeLine);
                 return;
             }
-            beforeDash_.add(piece.substr(0, dash), decoding_, forAuthors_);
+            beforeDash_.add(piece.substr(0, dash), decoding_, forAuthors_, wholeLine);
             dashSeen_ = true;
             piece.remove_prefix(dash + 1);
         }
-        afterDash_.add(piece, decoding_, forAuthors_);
+        afterDash_.add(piece, decoding_, forAuthors_, wholeLine);
     }
 
     void addItem(std::size_t line)
@@ -436,7 +453,8 @@ private:
     std::size_t lineNumber_ = 0;  // 1-based; lines started so far
     bool inLine_ = false;
     std::size_t lineLength_ = 0;
-    std::string raw_;  // a name or picture line, as read
+    std::string_view raw_;  // a name or picture line, as read: in the bytes taken or in rawCopy_
+    std::string rawCopy_;
     bool dashSeen_ = false;
     ItemPart beforeDash_;
     ItemPart afterDash_;

@@ -114,22 +114,26 @@ struct Windows1251Utf8 {
     std::array<bool, 256> undecodable{};
 };
 
-const Windows1251Utf8& windows1251Utf8()
+Windows1251Utf8 makeWindows1251Utf8()
 {
-    static const Windows1251Utf8 table = [] {
-        Windows1251Utf8 t;
-        const auto& codes = windows1251Table();
-        for (std::size_t b = 0; b < codes.size(); ++b) {
-            std::string utf8;
-            appendUtf8(utf8, codes[b]);
-            if (utf8.size() > kMaxWindows1251Utf8Length)
-                throw std::runtime_error("WINDOWS-1251 character too long in UTF-8");
-            std::memcpy(&t.bytes[b], utf8.data(), utf8.size());
-            t.length[b] = static_cast<unsigned char>(utf8.size());
-            t.undecodable[b] = codes[b] == kReplacement;
-        }
-        return t;
-    }();
+    Windows1251Utf8 t;
+    const auto& codes = windows1251Table();
+    for (std::size_t b = 0; b < codes.size(); ++b) {
+        std::string utf8;
+        appendUtf8(utf8, codes[b]);
+        if (utf8.size() > kMaxWindows1251Utf8Length)
+            throw std::runtime_error("WINDOWS-1251 character too long in UTF-8");
+        std::memcpy(&t.bytes[b], utf8.data(), utf8.size());
+        t.length[b] = static_cast<unsigned char>(utf8.size());
+        t.undecodable[b] = codes[b] == kReplacement;
+    }
+    return t;
+}
+
+// Built once; small enough to be inlined where every item is decoded.
+inline const Windows1251Utf8& windows1251Utf8()
+{
+    static const Windows1251Utf8 table = makeWindows1251Utf8();
     return table;
 }
 
@@ -141,10 +145,9 @@ using DecodeBuffer = std::array<char, kDecodeChunk * kMaxWindows1251Utf8Length +
 // Decodes bytes[start, stop), at most kDecodeChunk of them, into `out` and
 // returns where the decoded text ends. Appends the offsets of undecodable
 // bytes to `undecodable` when given.
-char* decodeChunk(std::string_view bytes, std::size_t start, std::size_t stop, char* out,
-                  std::vector<std::size_t>* undecodable)
+char* decodeChunk(const Windows1251Utf8& table, std::string_view bytes, std::size_t start, std::size_t stop,
+                  char* out, std::vector<std::size_t>* undecodable)
 {
-    const Windows1251Utf8& table = windows1251Utf8();
     bool anyUndecodable = false;
     for (std::size_t i = start; i < stop; ++i) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
@@ -167,7 +170,8 @@ std::string decodeWindows1251(std::string_view bytes, std::vector<std::size_t>* 
 {
     DecodeBuffer buffer;
     if (bytes.size() <= kDecodeChunk)
-        return std::string(buffer.data(), decodeChunk(bytes, 0, bytes.size(), buffer.data(), undecodable));
+        return std::string(buffer.data(),
+                           decodeChunk(windows1251Utf8(), bytes, 0, bytes.size(), buffer.data(), undecodable));
     std::string out;
     appendWindows1251(out, bytes, undecodable);
     return out;
@@ -175,10 +179,11 @@ std::string decodeWindows1251(std::string_view bytes, std::vector<std::size_t>* 
 
 void appendWindows1251(std::string& out, std::string_view bytes, std::vector<std::size_t>* undecodable)
 {
+    const Windows1251Utf8& table = windows1251Utf8();
     DecodeBuffer buffer;
     for (std::size_t start = 0; start < bytes.size(); start += kDecodeChunk) {
         const std::size_t stop = std::min(bytes.size(), start + kDecodeChunk);
-        out.append(buffer.data(), decodeChunk(bytes, start, stop, buffer.data(), undecodable));
+        out.append(buffer.data(), decodeChunk(table, bytes, start, stop, buffer.data(), undecodable));
     }
 }
 

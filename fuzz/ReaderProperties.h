@@ -22,7 +22,7 @@ std::size_t readableLineCount(std::string_view bytes);
 std::optional<std::string> findTaskFileFault(const TaskFile& file, std::size_t lineCount);
 
 // The largest piece size pieceSizeFor gives.
-inline constexpr std::size_t kMostPieceBytes = 64;
+inline constexpr std::size_t kMostPieceBytes = 256;
 
 // How findReaderFault reads `bytes` a second time: in pieces of
 // pieceSizeFor(bytes) bytes, from 1 to kMostPieceBytes, and with
