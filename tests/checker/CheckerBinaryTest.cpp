@@ -1,5 +1,6 @@
 #include "content/TaskFileReader.h"
 #include "tests/checker/TaskFolder.h"
+#include "tests/support/CommandRun.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -7,46 +8,24 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
 namespace trainer {
 namespace {
 
 using testing::block;
+using testing::CommandRun;
 using testing::fiveItems;
+using testing::runCommand;
 using testing::TaskFolder;
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string contentOf(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Runs the installed-to-be checker with `arguments` (already quoted for the
 // shell) in the folder `workingFolder`, keeping its output in `outputFolder`.
 CommandRun runBinary(const std::filesystem::path& workingFolder, const std::string& arguments,
-              const std::filesystem::path& outputFolder)
+                     const std::filesystem::path& outputFolder)
 {
-    const std::filesystem::path out = outputFolder / "out.txt";
-    const std::filesystem::path err = outputFolder / "err.txt";
-    const std::string command = "cd '" + workingFolder.string() + "' && '" + CHECKER_BINARY + "' " + arguments + " >'"
-                                + out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return {status, contentOf(out), contentOf(err)};
+    return runCommand("cd '" + workingFolder.string() + "' && '" + CHECKER_BINARY + "' " + arguments, outputFolder);
 }
 
 // The start of a JPEG file, cut off before its picture data.
