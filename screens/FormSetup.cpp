@@ -47,15 +47,19 @@ QString wrapToWidth(const QString& text, const QFont& font, int width)
     return lines.join(u'\n');
 }
 
-// Gives `widget` the accessible name `name`. Screen readers are told of a
-// change of the name, so an unchanged one is left alone.
+}  // namespace
+
 void setAccessibleNameOnChange(QWidget& widget, const QString& name)
 {
     if (widget.accessibleName() != name)
         widget.setAccessibleName(name);
 }
 
-}  // namespace
+void setAccessibleDescriptionOnChange(QWidget& widget, const QString& description)
+{
+    if (widget.accessibleDescription() != description)
+        widget.setAccessibleDescription(description);
+}
 
 void useFallbackFonts(QWidget& form)
 {

@@ -30,6 +30,11 @@ void setFittingText(QPushButton& button, const QString& text, const QFont& desig
 // than `maxWidth`. The label's accessible name is `text`.
 void setWrappingText(QLabel& label, const QString& text, int maxWidth);
 
+// Give `widget` the accessible name or description asked for. Screen
+// readers are told of every change, so an unchanged text is left alone.
+void setAccessibleNameOnChange(QWidget& widget, const QString& name);
+void setAccessibleDescriptionOnChange(QWidget& widget, const QString& description);
+
 // Shows `value` in `display`, a control whose value changes while its window
 // is open. Screen readers read "<caption>: <value>" as its name and are told
 // when it changes.

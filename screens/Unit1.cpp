@@ -1,6 +1,7 @@
 #include "screens/Unit1.h"
 
 #include "pictures/TopicPicture.h"
+#include "screens/Accessibility.h"
 #include "screens/FormSetup.h"
 #include "ui_Unit1.h"
 
@@ -33,6 +34,7 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), state_(state), engine_(engine), reporter_(reporter),
       pictures_(pictures), quiz_(std::move(quiz))
 {
+    installAccessibleRoles();
     ui->setupUi(this);
     useFallbackFonts(*this);
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);

@@ -1,6 +1,7 @@
 #include "screens/Unit2.h"
 
 #include "pictures/PictureNames.h"
+#include "screens/Accessibility.h"
 #include "screens/FormSetup.h"
 #include "screens/RepeatedKeyFilter.h"
 #include "ui_Unit2.h"
@@ -54,6 +55,7 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     : QWidget(parent), ui(std::make_unique<Ui::TForm2>()), engine_(engine), reporter_(reporter), pictures_(pictures),
       shownPictureSerial_(engine.view().pictureSerial)
 {
+    installAccessibleRoles();
     ui->setupUi(this);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight));
     errorCaption_ = ui->Panel6->accessibleName();
@@ -67,6 +69,17 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
     CreatCn();
+    // The heading and the feedback picture take the focus, for screen
+    // readers, but never from a click.
+    ui->Label2->setFocusPolicy(Qt::TabFocus);
+    ui->Image1->setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = ui->Label2;
+    for (QPushButton* next : answerButtons_) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, ui->Button1);
+    setTabOrder(ui->Button1, ui->Image1);
     QSet<int> actingKeys{Qt::Key_Return, Qt::Key_Enter};
     for (int i = 0; i < kAnswerCount; ++i)
         actingKeys.insert(answerKey(i));
@@ -116,40 +129,43 @@ void TForm2::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     for (int i = 0; i < kAnswerCount; ++i) {
-        if (key != answerKey(i))
-            continue;
-        QPushButton* button = answerButtons_[static_cast<std::size_t>(i)];
-        if (button->isVisible() && button->isEnabled())
-            button->click();
-        return;
+        if (key == answerKey(i)) {
+            pressFromKeyboard(*answerButtons_[static_cast<std::size_t>(i)]);
+            return;
+        }
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (ui->Button1->isVisible() && ui->Button1->isEnabled())
-            ui->Button1->click();
+        pressFromKeyboard(*ui->Button1);
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm2::pressFromKeyboard(QPushButton& button)
+{
+    if (button.isVisible() && button.isEnabled())
+        button.click();
 }
 
 void TForm2::FormShow()
 {
     StepResult step = StepResult::Continues;
     runReported(reporter_, [&] { step = engine_.prepare(); });
-    showStep(step);
+    showStep(step, Spoken::Question);
 }
 
 void TForm2::Button1Click()
 {
     StepResult step = StepResult::Continues;
     runReported(reporter_, [&] { step = engine_.continueAttempt(); });
-    showStep(step);
+    showStep(step, Spoken::Question);
 }
 
 void TForm2::clickBUT(int tag)
 {
     StepResult step = StepResult::Continues;
     runReported(reporter_, [&] { step = engine_.answer(tag); });
-    showStep(step);
+    showStep(step, Spoken::Feedback);
 }
 
 void TForm2::FormClose()
@@ -159,40 +175,50 @@ void TForm2::FormClose()
     emit closed();
 }
 
-void TForm2::showStep(StepResult step)
+void TForm2::showStep(StepResult step, Spoken spoken)
 {
-    showView();
+    showView(spoken);
     if (step == StepResult::Finished)
         emit attemptFinished();
 }
 
-void TForm2::showView()
+void TForm2::showView(Spoken spoken)
 {
     const QuizView& view = engine_.view();
     setWindowTitleAsWritten(*this, qText(view.caption));
+    setAccessibleNameOnChange(*this, QStringLiteral("Викторина: %1").arg(qText(view.caption)));
 
     ui->Label2->setText(qText(view.heading));
     ui->Label2->adjustSize();
     ui->Label2->setVisible(view.headingVisible);
     setWrappingText(*ui->Label1, qText(view.questionText), ui->Panel1->width() - ui->Label1->x() - kTextMargin);
     ui->Label1->setVisible(view.questionVisible);
+    setAccessibleDescriptionOnChange(*ui->Label2, ui->Label1->accessibleName());
 
     setDisplayedValue(*ui->Panel6, errorCaption_, qText(view.errorDisplay));
     ui->Panel6->setVisible(view.errorDisplayVisible);
     ui->Label4->setVisible(view.errorDisplayVisible);
     setDisplayedValue(*ui->Panel5, runningCaption_, qText(view.runningDisplay));
+    setAccessibleDescriptionOnChange(*ui->Image1, ui->Panel6->accessibleName());
 
-    for (std::size_t i = 0; i < answerButtons_.size(); ++i) {
+    for (std::size_t i = 0; i < answerButtons_.size(); ++i)
         setFittingText(*answerButtons_[i], qText(view.answers[i].text), answerFont_);
-        answerButtons_[i]->setVisible(view.answers[i].visible);
-    }
-    ui->Panel2->setEnabled(view.answersEnabled);
     ui->Button1->setText(qText(view.continueCaption));
-
     if (view.pictureSerial != shownPictureSerial_) {
         shownPictureSerial_ = view.pictureSerial;
         showPicture(view.picture);
     }
+
+    // The focus moves before an answer button it may be on is hidden, so
+    // that it goes straight to what is to be read.
+    if (spoken == Spoken::Question && ui->Label2->isVisible())
+        moveFocusToBeRead(*ui->Label2);
+    else if (spoken == Spoken::Feedback)
+        moveFocusToBeRead(*ui->Image1);
+
+    for (std::size_t i = 0; i < answerButtons_.size(); ++i)
+        answerButtons_[i]->setVisible(view.answers[i].visible);
+    ui->Panel2->setEnabled(view.answersEnabled);
     keepFocusReachable();
 }
 
@@ -201,7 +227,7 @@ void TForm2::showPicture(FeedbackPicture picture)
     // A picture that cannot be loaded leaves the frame empty rather than
     // showing the previous answer's picture.
     ui->Image1->clear();
-    ui->Image1->setAccessibleName(pictureMeaning(picture));
+    setAccessibleNameOnChange(*ui->Image1, pictureMeaning(picture));
     const char* file = feedbackPictureName(picture);
     if (!file)
         return;

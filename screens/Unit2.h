@@ -25,6 +25,12 @@ namespace trainer {
 //
 // Keys: 1 to 5 press the answer buttons that are visible and take clicks,
 // Enter presses "Продолжить". A held key acts once.
+//
+// Screen readers read what gets the focus: each new question moves it to
+// the heading, which is described by the question, and each answer to the
+// feedback picture ("Верно", "Неверно"), which is described by the error
+// count. Tab goes from the heading over the answers to "Продолжить" and the
+// picture.
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -62,10 +68,17 @@ private:
     // Closing the window abandons the running attempt.
     void FormClose();
 
-    // Copies the engine's view to the controls, then announces the end of
-    // the attempt when `step` finished it.
-    void showStep(StepResult step);
-    void showView();
+    // What a step gives screen readers to read.
+    enum class Spoken { Question, Feedback };
+
+    // Copies the engine's view to the controls and moves the focus to what
+    // `spoken` names, then announces the end of the attempt when `step`
+    // finished it.
+    void showStep(StepResult step, Spoken spoken);
+    void showView(Spoken spoken);
+    // Presses `button` from the keyboard when it is visible and takes
+    // clicks.
+    void pressFromKeyboard(QPushButton& button);
     void showPicture(FeedbackPicture picture);
     // Keeps the keyboard focus off hidden and disabled controls.
     void keepFocusReachable();

@@ -1,6 +1,7 @@
 #include "screens/Unit3.h"
 
 #include "content/ResultTable.h"
+#include "screens/Accessibility.h"
 #include "screens/FormSetup.h"
 #include "screens/RepeatedKeyFilter.h"
 #include "screens/ResultsTableModel.h"
@@ -61,6 +62,7 @@ TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* paren
     : QWidget(parent), ui(std::make_unique<Ui::TForm3>()), state_(state), reporter_(reporter),
       askSavePath_(askInFileDialog)
 {
+    installAccessibleRoles();
     ui->setupUi(this);
     useFallbackFonts(*this);
     fitWidthToText(*ui->Label1);
