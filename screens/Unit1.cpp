@@ -5,6 +5,7 @@
 #include "screens/FormSetup.h"
 #include "ui_Unit1.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -134,6 +135,17 @@ void TForm1::makeRow(std::size_t index)
     // and the topics after it are still there to choose.
     if (pictureChecked_[index])
         runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(pictures_, topic))); });
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto topic = std::find(topicButtons_.begin(), topicButtons_.end(), focusWidget());
+    if (enter && topic != topicButtons_.end() && *topic) {
+        (*topic)->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 bool TForm1::focusNextPrevChild(bool next)

@@ -49,6 +49,8 @@ signals:
     void attemptStarted();
 
 protected:
+    // Enter on a topic button opens the topic, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab go round the topics in topic order, from the last
     // back to the first and the other way, rows not made yet included.
     bool focusNextPrevChild(bool next) override;

@@ -12,9 +12,11 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QShowEvent>
@@ -127,7 +129,37 @@ void TForm3::keyPressEvent(QKeyEvent* event)
 void TForm3::FormShow()
 {
     results_->reload();
-    ui->Button1->setFocus();
+    focusNewestRow();
+    newestRowToBeRead_ = true;
+}
+
+void TForm3::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // When the window is activated the toolkit tells screen readers of the
+    // grid after its row, and they read the grid alone; once that is done,
+    // the row is made current again so that it is what they read.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && newestRowToBeRead_) {
+        newestRowToBeRead_ = false;
+        QMetaObject::invokeMethod(this, &TForm3::focusNewestRow, Qt::QueuedConnection);
+    }
+}
+
+void TForm3::focusNewestRow()
+{
+    const int last = results_->rowCount() - 1;
+    if (last < 0) {
+        ui->Button1->setFocus();
+        return;
+    }
+    // A row that becomes current while the grid has the focus is what
+    // screen readers read last. It is not selected, so it looks as the
+    // others do.
+    QItemSelectionModel* rows = ui->StringGrid1->selectionModel();
+    rows->clearCurrentIndex();
+    ui->StringGrid1->setFocus(Qt::OtherFocusReason);
+    rows->setCurrentIndex(results_->index(last, 0), QItemSelectionModel::NoUpdate);
+    ui->StringGrid1->scrollTo(results_->index(last, 0));
 }
 
 void TForm3::Button1Click()

@@ -20,7 +20,8 @@ namespace trainer {
 class ResultsTableModel;
 
 // The results window: one row per attempt started in this run, read anew
-// from the shared results every time the window is shown. "Закрыть",
+// from the shared results every time the window is shown, with the focus
+// on the newest row; Tab moves between the grid and "Закрыть". "Закрыть",
 // closing the window, Enter and Escape all lead back to the main window;
 // a key held since the quiz window does not.
 // Ctrl+C and the grid's menu item «Копировать» put the rows on the
@@ -57,8 +58,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Puts the focus on the newest row, or on "Закрыть" when there is none.
+    void focusNewestRow();
     // Fills the grid from the results.
     void FormShow();
     // "Закрыть".
@@ -77,6 +81,9 @@ private:
     ErrorReporter& reporter_;
     SavePathQuestion askSavePath_;
     ResultsTableModel* results_ = nullptr;  // owned by this window
+    // Shown and not yet activated: the newest row is to be read once the
+    // window is active.
+    bool newestRowToBeRead_ = false;
 };
 
 }  // namespace trainer
