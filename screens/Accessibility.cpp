@@ -5,8 +5,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
+
+#include <map>
 
 namespace trainer {
 namespace {
@@ -48,6 +52,130 @@ private:
     const bool outOfSight_;
 };
 
+// The picture (0) or button (1) of a row that is not made yet.
+class UnmadeRowControl : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    UnmadeRowControl(QWidget& panel, LazyRows& rows, int row, int control)
+        : panel_(&panel), rows_(rows), row_(row), control_(control)
+    {
+    }
+
+    int row() const { return row_; }
+    int control() const { return control_; }
+
+    bool isValid() const override { return panel_ && row_ < rows_.rowCount(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(panel_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? rows_.rowName(row_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect place = rows_.rowControlRect(row_, control_);
+        return {panel_->mapToGlobal(place.topLeft()), place.size()};
+    }
+    QAccessible::Role role() const override { return isButton() ? QAccessible::Button : QAccessible::Graphic; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.offscreen = true;
+        state.focusable = isButton();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface && isButton() ? static_cast<QAccessibleActionInterface*>(this)
+                                                                  : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && isValid())
+            rows_.pressRow(row_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    bool isButton() const { return control_ == 1; }
+
+    QPointer<QWidget> panel_;
+    LazyRows& rows_;
+    const int row_;
+    const int control_;
+};
+
+// A panel of lazy rows: its children are every row's picture and button.
+class RowsPanelAccessible : public QAccessibleWidget {
+public:
+    RowsPanelAccessible(QWidget* panel, LazyRows& rows) : QAccessibleWidget(panel, QAccessible::Pane), rows_(rows) {}
+    ~RowsPanelAccessible() override
+    {
+        for (const auto& [key, id] : unmade_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return 2 * rows_.rowCount(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        const int row = index / 2;
+        const int control = index % 2;
+        const std::vector<QWidget*> controls = rows_.rowControls(row);
+        const auto unmade = unmade_.find({row, control});
+        if (!controls.empty()) {
+            if (unmade != unmade_.end()) {
+                QAccessible::deleteAccessibleInterface(unmade->second);
+                unmade_.erase(unmade);
+            }
+            return QAccessible::queryAccessibleInterface(controls[static_cast<std::size_t>(control)]);
+        }
+        if (unmade != unmade_.end())
+            return QAccessible::accessibleInterface(unmade->second);
+        auto* made = new UnmadeRowControl(*widget(), rows_, row, control);
+        unmade_[{row, control}] = QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (const auto* unmade = dynamic_cast<const UnmadeRowControl*>(child))
+            return 2 * unmade->row() + unmade->control();
+        for (int row = 0; row < rows_.rowCount(); ++row) {
+            const std::vector<QWidget*> controls = rows_.rowControls(row);
+            for (std::size_t control = 0; control < controls.size(); ++control) {
+                if (controls[control] == child->object())
+                    return 2 * row + static_cast<int>(control);
+            }
+        }
+        return -1;
+    }
+
+private:
+    LazyRows& rows_;
+    // The stand-ins handed out for controls not made yet, by row and control.
+    mutable std::map<std::pair<int, int>, QAccessible::Id> unmade_;
+};
+
+QHash<const QObject*, LazyRows*>& rowPanels()
+{
+    static QHash<const QObject*, LazyRows*> panels;
+    return panels;
+}
+
 bool liesOutsideParent(const QWidget& widget)
 {
     const QWidget* parent = widget.parentWidget();
@@ -72,6 +200,8 @@ QAccessibleInterface* roleFactory(const QString& className, QObject* object)
             return new LabelAccessible(label, QAccessible::Heading, false);
         return nullptr;
     }
+    if (LazyRows* rows = rowPanels().value(widget))
+        return new RowsPanelAccessible(widget, *rows);
     if (className == QLatin1String("QFrame"))
         return new RoleAccessible(widget, QAccessible::Pane);
     return nullptr;
@@ -86,6 +216,19 @@ void installAccessibleRoles()
         return true;
     }();
     (void)installed;
+}
+
+void readAsRows(QWidget& panel, LazyRows& rows)
+{
+    rowPanels().insert(&panel, &rows);
+    QObject::connect(&panel, &QObject::destroyed, [key = static_cast<const QObject*>(&panel)] {
+        rowPanels().remove(key);
+    });
+    // What screen readers were told of the panel before is made anew.
+    if (QAccessible::isActive()) {
+        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(&panel))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    }
 }
 
 void moveFocusToBeRead(QWidget& control)

@@ -1,8 +1,35 @@
 #pragma once
 
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
 class QWidget;
 
 namespace trainer {
+
+// A list of rows whose controls are made only when they come into view,
+// each row a picture and then a button.
+class LazyRows {
+public:
+    virtual ~LazyRows() = default;
+    virtual int rowCount() const = 0;
+    // The row's picture and button, or nothing while the row is not made.
+    virtual std::vector<QWidget*> rowControls(int row) const = 0;
+    virtual QString rowName(int row) const = 0;
+    // Where the row's picture (0) or button (1) is or will be, in the
+    // coordinates of the list's panel.
+    virtual QRect rowControlRect(int row, int control) const = 0;
+    // Does what the row's button does.
+    virtual void pressRow(int row) = 0;
+};
+
+// Screen readers find every row of `rows` among the children of `panel`,
+// the made and the not made alike: a row not made yet is a picture and a
+// button that are not showing and that can be pressed. Both must outlive
+// what screen readers are told; `rows` must outlive `panel`.
+void readAsRows(QWidget& panel, LazyRows& rows);
 
 // What screen readers are told of the program's controls, where the toolkit
 // tells them something else:

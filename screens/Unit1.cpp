@@ -38,10 +38,12 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     installAccessibleRoles();
     ui->setupUi(this);
     useFallbackFonts(*this);
+    reachByAltKey(*ui->MainMenu1);
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth)));
     centreOnScreen(*this);
 
+    readAsRows(*ui->Panel1, *this);
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
@@ -110,14 +112,12 @@ void TForm1::makeRowsInView()
 void TForm1::makeRow(std::size_t index)
 {
     const int i = static_cast<int>(index);
-    const int half = rowMiddle_;
     const tzadanie& topic = state_.topics[index];
     const QString name = QString::fromStdString(topic.name);
-    const int top = (i + 1) * rowGap_ + i * kRowHeight;
 
     auto* image = new QLabel(ui->Panel1);
     image->setObjectName(QStringLiteral("topicImage%1").arg(i));
-    image->setGeometry(half - kPictureWidth - kMiddleMargin, top, kPictureWidth, kRowHeight);
+    image->setGeometry(rowControlRect(i, 0));
     image->setScaledContents(true);
     image->setAccessibleName(name);
     image->show();
@@ -125,7 +125,7 @@ void TForm1::makeRow(std::size_t index)
 
     auto* button = new QPushButton(ui->Panel1);
     button->setObjectName(QStringLiteral("topicButton%1").arg(i));
-    button->setGeometry(half + kMiddleMargin, top + kButtonDrop, kButtonWidth, kButtonHeight);
+    button->setGeometry(rowControlRect(i, 1));
     setFittingText(*button, name, button->font());
     button->show();
     connect(button, &QPushButton::clicked, this, [this, index] { Click(index); });
@@ -146,6 +146,42 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+int TForm1::rowTop(int i) const
+{
+    return (i + 1) * rowGap_ + i * kRowHeight;
+}
+
+int TForm1::rowCount() const
+{
+    return static_cast<int>(topicButtons_.size());
+}
+
+std::vector<QWidget*> TForm1::rowControls(int row) const
+{
+    const auto i = static_cast<std::size_t>(row);
+    if (!topicButtons_[i])
+        return {};
+    return {topicImages_[i], topicButtons_[i]};
+}
+
+QString TForm1::rowName(int row) const
+{
+    return QString::fromStdString(state_.topics[static_cast<std::size_t>(row)].name);
+}
+
+QRect TForm1::rowControlRect(int row, int control) const
+{
+    const int top = rowTop(row);
+    if (control == 0)
+        return {rowMiddle_ - kPictureWidth - kMiddleMargin, top, kPictureWidth, kRowHeight};
+    return {rowMiddle_ + kMiddleMargin, top + kButtonDrop, kButtonWidth, kButtonHeight};
+}
+
+void TForm1::pressRow(int row)
+{
+    Click(static_cast<std::size_t>(row));
 }
 
 bool TForm1::focusNextPrevChild(bool next)

@@ -4,6 +4,7 @@
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
 #include "quiz/AttemptEngine.h"
+#include "screens/Accessibility.h"
 #include "screens/ErrorReporter.h"
 
 #include <QMainWindow>
@@ -23,7 +24,7 @@ namespace trainer {
 
 // The main window: one picture and one button per topic of the task file,
 // and under "Настройки" the choice between control and training mode.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private LazyRows {
     Q_OBJECT
 
 public:
@@ -66,6 +67,15 @@ private:
     // Makes every row not made yet that is visible.
     void makeRowsInView();
     void makeRow(std::size_t i);
+    // Where row `i` is in the topic panel: its top edge.
+    int rowTop(int i) const;
+
+    // The topic rows as screen readers find them, made or not.
+    int rowCount() const override;
+    std::vector<QWidget*> rowControls(int row) const override;
+    QString rowName(int row) const override;
+    QRect rowControlRect(int row, int control) const override;
+    void pressRow(int row) override;
 
     // A topic button: starts an attempt at topic `tag`, or tells the user
     // why the topic cannot start.

@@ -5,6 +5,7 @@
 #include "tests/screens/QuizFolder.h"
 #include "tests/screens/TrainerWindows.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -95,6 +96,8 @@ private:
     void addResultsChoices(std::vector<Action>& choices);
     Action keyPress(QWidget& window, int weight = 1);
     // Counts the click on `answer` as an error when it is not the right one.
+    // A topic was chosen: an attempt starts, or the topic is refused.
+    void noteTopicChosen(std::size_t i);
     void noteAnswer(const QPushButton* answer);
     void noteEndOfAttempt();
 
@@ -158,14 +161,7 @@ void RandomUser::addMainWindowChoices(std::vector<Action>& offered)
         offered.push_back({QStringLiteral("topic %1").arg(kTopics[i].name), [this, &main, button, i] {
                                // The user scrolls the button into view first.
                                TrainerWindows::control<QScrollArea>(main, "TopicArea")->ensureWidgetVisible(button);
-                               if (std::size_t(kTopics[i].itemCount) >= kMinimumItems) {
-                                   ++started_;
-                                   topic_ = i;
-                                   modeAtStart_ = expectedMode_;
-                                   wrongAnswers_ = 0;
-                               } else {
-                                   ++refused;
-                               }
+                               noteTopicChosen(i);
                                QTest::mouseClick(button, Qt::LeftButton);
                            },
                            kCommon});
@@ -225,6 +221,12 @@ Action RandomUser::keyPress(QWidget& window, int weight)
 {
     const Qt::Key key = kKeys[random_() % kKeys.size()];
     return {QStringLiteral("key %1").arg(QKeySequence(key).toString()), [this, &window, key] {
+                // Enter on a topic button opens the topic.
+                const auto& topics = windows_.form1.topicButtons();
+                const auto focusedTopic = std::find(topics.begin(), topics.end(), window.focusWidget());
+                if (&window == &windows_.form1 && (key == Qt::Key_Return || key == Qt::Key_Enter)
+                    && window.focusWidget() && focusedTopic != topics.end())
+                    noteTopicChosen(std::size_t(focusedTopic - topics.begin()));
                 if (&window == &windows_.form2 && key >= Qt::Key_1 && key < Qt::Key_1 + kAnswerCount) {
                     const QPushButton* answer = windows_.form2.answerButtons()[std::size_t(key - Qt::Key_1)];
                     if (answer->isVisible() && answer->isEnabled())
@@ -234,6 +236,18 @@ Action RandomUser::keyPress(QWidget& window, int weight)
                 QTest::keyClick(target, key);
             },
             weight};
+}
+
+void RandomUser::noteTopicChosen(std::size_t i)
+{
+    if (std::size_t(kTopics[i].itemCount) >= kMinimumItems) {
+        ++started_;
+        topic_ = i;
+        modeAtStart_ = expectedMode_;
+        wrongAnswers_ = 0;
+    } else {
+        ++refused;
+    }
 }
 
 void RandomUser::noteAnswer(const QPushButton* answer)

@@ -133,12 +133,12 @@ void AttemptFlowTest::leavingTheResultsReturnsToTheMainWindow()
         } else if (way == QStringLiteral("close")) {
             results.close();
         } else {
-            // The key goes to the control that holds the focus after the
-            // window opens, or to the grid, and is passed on from there.
+            // The key goes to the grid, which holds the focus after the
+            // window opens and passes it on, or to "Закрыть".
             QWidget* target = results.focusWidget();
-            QCOMPARE(target, TrainerWindows::control(results, "Button1"));
-            if (fromGrid)
-                target = &grid(results);
+            QCOMPARE(target, &grid(results));
+            if (!fromGrid)
+                target = TrainerWindows::control(results, "Button1");
             QTest::keyClick(target, way == QStringLiteral("enter") ? Qt::Key_Return : Qt::Key_Escape);
         }
     };

@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# A whole quiz taken with the Orca screen reader, by keys alone, asserting on
+# what Orca says.
+#
+#   screen-reader.sh PROGRAM PICTURE_FOLDER ARTIFACT_FOLDER
+#
+# Starts a virtual X server (xvfb-run) with a D-Bus session of its own, the
+# accessibility bus, the openbox window manager and Orca, with a scratch
+# HOME and XDG folders. Speech goes through speech-dispatcher to a generic
+# output module whose synthesis command appends each utterance to a file, so
+# no audio device is needed (libao writes to its null output). The program
+# runs on a quiz of six topics made here, with the pictures of
+# PICTURE_FOLDER (a quiz's basa/).
+#
+# What is heard, step by step: the main window; Tab over the topics; Enter
+# on a topic; the quiz window with its heading and question; Tab over the
+# answers; «Верно» or «Неверно» with the error count once after each answer;
+# the heading and question after each Return; the results window with its
+# newest row; arrows in the grid; Tab to «Закрыть» and Shift+Tab back; the
+# main window again; the mode setting with «Режим:» said once. Then the
+# accessibility tree is checked: every topic is in it, and nothing that
+# lies outside its window is presented as visible.
+#
+# Every wait is bounded. On failure it prints what was heard and saves the
+# speech, Orca's debug log and a picture of the screen to ARTIFACT_FOLDER.
+# Needs xvfb-run, xauth, dbus-run-session, dbus-send, at-spi2-core,
+# openbox, xdotool, xprop, orca (with python3-pyatspi) and
+# speech-dispatcher.
+set -euo pipefail
+
+readonly kWaitSeconds=40
+readonly kDisplaySize=1280x1024x24
+
+if [ $# -ne 3 ] && [ "${1:-}" != --inside ]; then
+  echo "usage: screen-reader.sh PROGRAM PICTURE_FOLDER ARTIFACT_FOLDER" >&2
+  exit 2
+fi
+if [ "$1" != --inside ]; then
+  exec xvfb-run -a -s "-screen 0 $kDisplaySize" dbus-run-session -- "$0" --inside "$@"
+fi
+shift
+
+program="$(realpath "$1")"
+pictures="$(realpath "$2")"
+mkdir -p "$3"
+artifacts="$(realpath "$3")"
+here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
+
+work="$(mktemp -d)"
+spoken="$work/spoken.txt"
+: >"$spoken"
+pids=()
+
+cleanup() {
+  set +e
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  # Orca started speech-dispatcher, which would outlive the test.
+  local pidfile
+  for pidfile in "$work"/runtime/speech-dispatcher/pid/*.pid; do
+    [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+step() { echo "screen-reader: $*"; }
+
+fail() {
+  echo "screen-reader: FAILED: $*" >&2
+  echo "screen-reader: heard since the last step (utterance $((mark + 1)) of $(wc -l <"$spoken") on):" >&2
+  tail -n +"$((mark + 1))" "$spoken" | sed 's/^/  /' >&2
+  cp "$spoken" "$artifacts/screen-reader-spoken.txt" 2>/dev/null
+  cp "$work/orca-debug.txt" "$artifacts/screen-reader-orca-debug.txt" 2>/dev/null
+  sed 's/^/  program: /' "$work/program.log" >&2 2>/dev/null
+  import -window root "$artifacts/screen-reader-failure.png" 2>/dev/null &&
+    echo "screen-reader: screen saved to $artifacts/screen-reader-failure.png" >&2
+  exit 1
+}
+
+# --- what was heard ---------------------------------------------------------
+
+# Utterances are lines of $spoken; `mark` is the number of lines heard
+# before the last key.
+mark=0
+
+heard_since_mark() { tail -n +"$((mark + 1))" "$spoken"; }
+
+# Waits until an utterance since the last key is exactly $1.
+expect() {
+  local deadline=$((SECONDS + kWaitSeconds))
+  until grep -qxF -- "$1" <(heard_since_mark); do
+    [ "$SECONDS" -le "$deadline" ] || fail "did not hear \"$1\""
+    sleep 0.1
+  done
+}
+
+# Waits until an utterance since the last key matches the extended regular
+# expression $1, and prints the first that does.
+expect_matching() {
+  local deadline=$((SECONDS + kWaitSeconds))
+  until grep -qxE -- "$1" <(heard_since_mark); do
+    [ "$SECONDS" -le "$deadline" ] || fail "heard nothing like /$1/"
+    sleep 0.1
+  done
+  grep -m 1 -xE -- "$1" <(heard_since_mark)
+}
+
+# Prints the utterance heard right after the first one that is exactly $1.
+heard_after() {
+  grep -m 1 -xF -A1 -- "$1" <(heard_since_mark) | sed -n 2p
+}
+
+# Waits until speech has stopped for a moment, so that nothing of the last
+# step is still to come.
+settle() {
+  local before
+  while :; do
+    before="$(wc -l <"$spoken")"
+    sleep 0.7
+    [ "$(wc -l <"$spoken")" -eq "$before" ] && return 0
+  done
+}
+
+# Fails when an utterance since the last key is heard more than once.
+expect_once() {
+  local count
+  count="$(grep -cxF -- "$1" <(heard_since_mark) || true)"
+  [ "$count" -eq 1 ] || fail "heard \"$1\" $count times, not once"
+}
+
+# Saves the program's accessibility tree as $work/tree-$1.txt.
+accessible_tree() {
+  /usr/bin/python3 "$here/accessible-tree.py" >"$work/tree-$1.txt" 2>&1 ||
+    fail "cannot read the accessibility tree: $(cat "$work/tree-$1.txt")"
+  cp "$work/tree-$1.txt" "$artifacts/screen-reader-tree-$1.txt"
+}
+
+press() {
+  settle
+  mark="$(wc -l <"$spoken")"
+  xdotool key --clearmodifiers "$1"
+}
+
+# --- the quiz ---------------------------------------------------------------
+
+# Six topics, so that the topic list scrolls and one row is not drawn at
+# first; five items each, so that every answer button shows.
+readonly kTopics=(Цвета Числа Звери Птицы Реки Горы)
+quiz="$work/quiz"
+mkdir -p "$quiz"
+cp -R "$pictures" "$quiz/basa"
+first_picture="$(cd "$quiz/basa" && ls | grep -vx -e 'x.bmp' -e 'p.bmp' -e 'уд.bmp' | head -n 1)"
+{
+  for topic in "${kTopics[@]}"; do
+    printf '%s\n%s\n' "$topic" "$first_picture"
+    for item in 1 2 3 4 5; do printf '%s %s-ответ %s\n' "$topic" "$item" "$item"; done
+    printf '#\n'
+  done
+} >"$quiz/1.txt"
+
+# --- the desktop ------------------------------------------------------------
+
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+echo "default_driver=null" >"$HOME/.libao"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<EOF
+AudioOutputMethod "libao"
+AddModule "capture" "sd_generic" "capture.conf"
+DefaultModule "capture"
+DefaultLanguage "ru"
+LogDir "$work"
+EOF
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/capture.conf" <<EOF
+GenericExecuteSynth "echo \'\$DATA\' >> '$spoken'"
+AddVoice "ru" "MALE1" "ru"
+AddVoice "en" "MALE1" "en"
+GenericLanguage "ru" "ru" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+EOF
+
+step "starting the accessibility bus, openbox and Orca on display $DISPLAY"
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+orca --replace --debug-file="$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
+pids+=($!)
+expect "Screen reader on."
+
+# A program built with AddressSanitizer also reports leaks of the libraries
+# that only a real display loads; those are not the program's.
+cat "$here/../lsan.supp" "$here/x11-lsan.supp" >"$work/lsan.supp" 2>/dev/null || true
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
+
+step "starting the program"
+(cd "$quiz" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+expect "Темы викторины frame."
+
+step "Tab over the topics, Enter on the first"
+press Tab
+expect "${kTopics[0]} push button."
+press Tab
+expect "${kTopics[1]} push button."
+press shift+Tab
+expect "${kTopics[0]} push button."
+press Return
+expect "Викторина: ${kTopics[0]} frame."
+expect "Задание No 1 heading."
+settle
+question="$(heard_after "Задание No 1 heading.")"
+[[ "$question" == "${kTopics[0]} "[1-5]. ]] || fail "the question after the heading was \"$question\""
+
+step "Tab over the answers"
+press Tab
+expect "Ответы panel."
+for position in 2 3 4 5; do
+  expect_matching "ответ [1-5] push button\\." >/dev/null
+  press Tab
+done
+expect_matching "ответ [1-5] push button\\." >/dev/null
+
+step "the accessibility tree of the quiz window"
+accessible_tree quiz
+if grep -E "^label\|Ошибок за всё время: [0-9]+\|.*(showing|visible)" "$work/tree-quiz.txt"; then
+  fail "the running error count, which lies below the window's edge, is presented as visible"
+fi
+grep -qE "^heading\|Задание № 1\|showing,visible" "$work/tree-quiz.txt" || fail "the heading is not a visible heading"
+
+# Answers every question of the attempt by keys 1 to 5 in turn until one is
+# right or the question locks; each answer must be heard once with the new
+# error count. Return then brings the next question, also heard.
+errors=0
+for number in 1 2 3 4 5; do
+  step "question $number"
+  wrong_in_question=0
+  for key in 1 2 3 4 5; do
+    press "$key"
+    # The last right answer opens the results window, which may be heard
+    # before the answer is.
+    verdict="$(expect_matching "(Верно|Неверно) image\\.|Итоги викторины frame\\.")"
+    if [ "$verdict" = "Итоги викторины frame." ] || { [ "$verdict" = "Верно image." ] && [ "$number" -eq 5 ]; }; then
+      break 2
+    fi
+    if [ "$verdict" = "Неверно image." ]; then
+      errors=$((errors + 1))
+      wrong_in_question=$((wrong_in_question + 1))
+    fi
+    expect "Число ошибок: $errors."
+    settle
+    expect_once "$verdict"
+    expect_once "Число ошибок: $errors."
+    # Training mode: a right answer or a second wrong one locks the question.
+    if [ "$verdict" = "Верно image." ] || [ "$wrong_in_question" -eq 2 ]; then
+      break
+    fi
+  done
+  press Return
+  # Return on the last question, locked, ends the attempt.
+  [ "$number" -eq 5 ] && break
+  expect "Задание No $((number + 1)) heading."
+  settle
+  question="$(heard_after "Задание No $((number + 1)) heading.")"
+  [[ "$question" == "${kTopics[0]} "[1-5]. ]] || fail "the question after the heading was \"$question\""
+done
+
+step "the results window"
+expect "Итоги викторины frame."
+expect "${kTopics[0]}."
+expect "5."
+expect "$errors."
+expect "Обучение."
+press Up
+press Down
+expect "${kTopics[0]}."
+press Right
+expect "Всего заданий column header 5."
+press Tab
+expect "Закрыть push button."
+press shift+Tab
+expect "Итоги."
+press Tab
+expect "Закрыть push button."
+press Return
+expect "Темы викторины frame."
+
+step "the mode setting"
+press alt
+expect_matching "Настройки.*" >/dev/null
+press Return
+expect_matching "Обучение radio button.*" >/dev/null
+settle
+said="$(heard_since_mark)"
+[ "$(grep -o "Режим:" <<<"$said" | wc -l)" -eq 1 ] || fail "did not hear «Режим:» once"
+
+step "the accessibility tree of the main window"
+accessible_tree main
+for topic in "${kTopics[@]}"; do
+  grep -qF "push button|$topic|" "$work/tree-main.txt" || fail "the topic $topic is not in the accessibility tree"
+done
+
+kill "$program_pid" 2>/dev/null || true
+step "passed"
