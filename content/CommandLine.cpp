@@ -88,10 +88,8 @@ StartupCommand parseStartupCommand(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
         if (!isOption) {
-            if (command.quiz)
-                return misuse("можно указать только одну папку или один файл");
-            if (argument.empty())
-                return misuse("пустое имя папки или файла");
+            if (const auto problem = quizArgumentProblem(command.quiz, argument))
+                return misuse(*problem);
             command.quiz = argument;
             continue;
         }
