@@ -116,9 +116,6 @@ if(NOT QUIZ_CHANGELOG_VERSION STREQUAL PROJECT_VERSION)
                       "but the project's version is ${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION}.")
 endif()
 
-set(QUIZ_SAMPLE_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/quiz-trainer/examples")
-set(QUIZ_SAMPLE_DIR "${CMAKE_INSTALL_FULL_DATADIR}/quiz-trainer/examples")
-
 # The AppStream component ID is a reverse domain name; this one is made from
 # the domain of the maintainers' address. The desktop entry keeps its plain
 # name and is named as the component's launchable.

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "content/QuizLocation.h"
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
 #include "quiz/AttemptEngine.h"
 #include "screens/ErrorReporter.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,8 @@ class TForm1;
 namespace trainer {
 
 // The main window: one picture and one button per topic of the task file,
-// and under "Настройки" the choice between control and training mode.
+// under "Настройки" the choice between control and training mode, and
+// «Открыть…» (Ctrl+O), which asks for another quiz.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -31,12 +33,23 @@ public:
     static constexpr int kClientWidth = 886;
     static constexpr int kClientHeight = 634;
 
-    // Builds the window and runs FormCreate, which reads the task file of
-    // `quiz`, by default the working folder's. Errors go to `reporter`; the
-    // window is made all the same. Every reference must outlive the window.
+    // Asks the user for a quiz: gets the window, returns the folder or task
+    // file chosen, or an empty string when the user cancels.
+    using QuizQuestion = std::function<QString(QWidget& window)>;
+
+    // Builds the window and runs FormCreate, which sets the start-up values
+    // and leaves the topics empty until showTopics(). Errors go to
+    // `reporter`. Every reference must outlive the window.
     TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporter, const PictureLoader& pictures,
-           QuizLocation quiz = quizInWorkingFolder(), QWidget* parent = nullptr);
+           QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // Replaces the rows with one row per topic of the shared state, the
+    // panel scrolled to its top, and checks the topic pictures.
+    void showTopics();
+
+    // Replaces the dialog that asks for a quiz.
+    void setQuizQuestion(QuizQuestion question);
 
     // The topic pictures and buttons, one slot of each per topic, in topic
     // order. A topic's row is made when it comes into the visible part of
@@ -47,6 +60,8 @@ public:
 signals:
     // A topic button started an attempt; the quiz window is to be shown.
     void attemptStarted();
+    // «Открыть…»: the user chose the folder or task file `path`.
+    void quizChosen(const QString& path);
 
 protected:
     // Tab and Shift+Tab go round the topics in topic order, from the last
@@ -54,7 +69,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Start-up values, the task file into state.topics, one row per topic.
+    // Start-up values: no results, training mode, no topics.
     void FormCreate();
     void layOutTopics();
     // The rows made at start-up load their pictures at once; the pictures
@@ -72,13 +87,15 @@ private:
     void N1Click();
     // "Принять": the topics come back and the chosen mode takes effect.
     void Button1Click();
+    // «Открыть…».
+    void openClick();
 
     std::unique_ptr<Ui::TForm1> ui;
     SharedState& state_;
     AttemptEngine& engine_;
     ErrorReporter& reporter_;
     const PictureLoader& pictures_;
-    const QuizLocation quiz_;
+    QuizQuestion askQuiz_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
     // Per topic: its picture was loaded or passed the check at start-up,
@@ -89,6 +106,10 @@ private:
     // line as it was before the panel grew to hold them.
     int rowGap_ = 0;
     int rowMiddle_ = 0;
+    // The sizes of the scrolling area and the panel as designed, before
+    // the rows of a quiz made the panel grow.
+    QSize designedAreaSize_;
+    QSize designedPanelSize_;
 };
 
 }  // namespace trainer

@@ -5,7 +5,7 @@
 #include "QuizFolder.h"
 #include "TrainerWindows.h"
 
-#include "content/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QDir>
 #include <QLabel>
@@ -139,7 +139,7 @@ void StartupTest::commandLineDecidesWhatTheProgramShows()
     QCOMPARE(exitStatus, -1);
     QCOMPARE(out.str() + err.str(), std::string());
 
-    TrainerWindows windows(command.location());
+    TrainerWindows windows(*command.location(std::nullopt, {}));
     windows.form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&windows.form1));
     QCOMPARE(windows.reporter.messages, messages);
