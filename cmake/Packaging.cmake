@@ -198,9 +198,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 # Library dependencies come from dpkg-shlibdeps (package dpkg-dev) run on
-# the programs; Qt needs at least one font to draw any text.
+# the programs; Qt needs at least one font to draw any text, and its own
+# dialogs speak Russian with its translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-translations-l10n")
 
 # A Debian package installs below /usr; files below /usr/local, the default
 # prefix, are the local administrator's, not a package's.
