@@ -34,6 +34,7 @@ if [ "$1" != --inside ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$@"
 fi
 shift
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/x11-lib.sh"
 
 program="$(realpath "$1")"
 entry="$(realpath "$2")"
@@ -60,17 +61,10 @@ step() { echo "desktop-entry: $*"; }
 
 fail() {
   echo "desktop-entry: FAILED: $*" >&2
-  local window
-  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    echo "  window $window \"$(xdotool getwindowname "$window" 2>/dev/null)\"" >&2
-  done
+  report_screen "$artifacts/desktop-entry-failure.png" "desktop-entry:"
   if [ -s "$work/launch.log" ]; then
     echo "desktop-entry: output of the launches:" >&2
     sed 's/^/  /' "$work/launch.log" >&2
-  fi
-  if command -v import >/dev/null; then
-    import -window root "$artifacts/desktop-entry-failure.png" 2>/dev/null &&
-      echo "desktop-entry: screen saved to $artifacts/desktop-entry-failure.png" >&2
   fi
   exit 1
 }
@@ -78,13 +72,8 @@ fail() {
 # The window manager reads its themes from the system's data folders, so it
 # starts before they are replaced.
 step "starting the window manager on display $DISPLAY"
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-deadline=$((SECONDS + kWaitSeconds))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  [ "$SECONDS" -le "$deadline" ] || fail "the window manager did not start within $kWaitSeconds s"
-  sleep 0.1
-done
+start_window_manager "$work/openbox.log" "$kWaitSeconds" ||
+  fail "the window manager did not start within $kWaitSeconds s"
 
 # The scratch environment: the user's data, configuration and the system's
 # data folders all below $work, and no desktop named, so that xdg-mime asks
@@ -102,11 +91,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 ln -s "$program" "$work/bin/quiz-trainer"
 export PATH="$work/bin:$PATH"
 
-# A program built with AddressSanitizer also reports leaks of the libraries
-# that only a real display loads; those are not the program's.
-here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
-cat "$here/../lsan.supp" "$here/x11-lsan.supp" >"$work/lsan.supp" 2>/dev/null || true
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
+x11_leak_suppressions "$work/lsan.supp"
 
 step "installing $entry_name for the user beside a file manager's entry"
 cp "$entry" "$XDG_DATA_HOME/applications/$entry_name"
