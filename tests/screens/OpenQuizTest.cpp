@@ -5,6 +5,8 @@
 #include "QuizFolder.h"
 #include "TrainerWindows.h"
 
+#include "screens/QuizDialog.h"
+
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -65,6 +67,8 @@ private slots:
     void chosenQuizReplacesTheTopicsAndTheResultsGoOn();
     void quizThatCannotBeReadIsReportedAndTheTopicsStay_data();
     void quizThatCannotBeReadIsReportedAndTheTopicsStay();
+    void dialogTakesAFolderOrATaskFile_data();
+    void dialogTakesAFolderOrATaskFile();
 
 private:
     // Chooses «Открыть…» with the mouse or with Ctrl+O; the dialog answers
@@ -192,6 +196,35 @@ void OpenQuizTest::quizThatCannotBeReadIsReportedAndTheTopicsStay()
     QCOMPARE(rowGeometries(w.form1), rowsBefore);
     w.clickTopic(QStringLiteral("Тема 1"));
     QVERIFY(w.form2.isVisible());
+}
+
+void OpenQuizTest::dialogTakesAFolderOrATaskFile_data()
+{
+    QTest::addColumn<QString>("selected");  // below the quiz folder; empty: nothing selected
+    QTest::addColumn<QString>("chosen");    // empty: the dialog stays open
+    QTest::newRow("folder") << kOther << kOther;
+    QTest::newRow("task file") << kOther + QStringLiteral("/1.TXT") << kOther + QStringLiteral("/1.TXT");
+    QTest::newRow("nothing: the folder shown") << QString() << QString(".");
+    QTest::newRow("missing") << QStringLiteral("нет такой") << QString();
+}
+
+void OpenQuizTest::dialogTakesAFolderOrATaskFile()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, chosen);
+    const QDir quiz(folder_->path());
+    QuizDialog dialog(&windows_->form1);
+    dialog.setDirectory(quiz.path());
+    if (!selected.isEmpty())
+        dialog.selectFile(quiz.filePath(selected));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    dialog.accept();
+
+    QCOMPARE(dialog.isVisible(), chosen.isEmpty());
+    QCOMPARE(dialog.chosen(), chosen.isEmpty() ? QString() : QDir::cleanPath(quiz.filePath(chosen)));
+    dialog.reject();
 }
 
 QTEST_MAIN(OpenQuizTest)
