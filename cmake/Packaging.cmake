@@ -171,11 +171,7 @@ install(FILES ${PROJECT_BINARY_DIR}/data/doc/changelog.gz
               ${PROJECT_SOURCE_DIR}/docs/authoring.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The maintainers as the project names itself, with the address GitHub
-# keeps for the project's account; like the component ID it is written
-# here once, not taken from a machine's git configuration.
-set(QUIZ_MAINTAINERS "Quiz Trainer maintainers")
-set(QUIZ_PACKAGE_MAINTAINER "${QUIZ_MAINTAINERS} <quiz-trainer@users.noreply.github.com>"
+set(QUIZ_PACKAGE_MAINTAINER "${QUIZ_MAINTAINERS} <${QUIZ_MAINTAINERS_ADDRESS}>"
     CACHE STRING "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR "DEB")
