@@ -1,7 +1,9 @@
-#include "content/CommandLine.h"
+#include "app/CommandLine.h"
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
 #include "screens/MessageBoxReporter.h"
+#include "screens/QtTranslation.h"
+#include "screens/QuizMemory.h"
 #include "screens/TrainerProgram.h"
 
 #include <QApplication>
@@ -11,10 +13,11 @@
 #include <string>
 #include <vector>
 
-// quiz-trainer [FOLDER | TASKFILE]: reads the task file and the pictures in
-// basa/ of the quiz named, by default the working folder's, shows the main
-// window and runs until it is closed. --help, --version and a wrong command
-// line are answered before the toolkit looks for a display.
+// quiz-trainer [--from-menu] [FOLDER | TASKFILE]: reads the task file and
+// the pictures in basa/ of the quiz named, by default the working folder's
+// (from the desktop menu: the quiz opened last, else the sample quiz),
+// shows the main window and runs until it is closed. --help, --version and
+// a wrong command line are answered before the toolkit looks for a display.
 int main(int argc, char* argv[])
 {
     const trainer::StartupCommand command = trainer::parseStartupCommand({argv + 1, argv + argc});
@@ -33,9 +36,13 @@ int main(int argc, char* argv[])
 
     QApplication application(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
+    QApplication::setOrganizationName(QString::fromLatin1(trainer::kTrainerName));
+    trainer::installQtTranslation(application);
 
     trainer::MessageBoxReporter reporter(QApplication::applicationName());
-    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(), command.location());
+    const trainer::QuizMemory memory;
+    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
+                                    command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR), &memory);
     program.show();
     return QApplication::exec();
 }

@@ -3,46 +3,59 @@
 #include "checker/CheckReport.h"
 #include "checker/TaskFileCheck.h"
 #include "content/QuizLocation.h"
+#include "content/Records.h"
+#include "quiz/Zadanie.h"
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
 namespace trainer {
 namespace {
 
-constexpr std::string_view kUsage = "Использование: quiz-trainer-check [--json] [ПАПКА]\n";
+constexpr std::string_view kUsage = "Использование: quiz-trainer-check [--json] [ПАПКА | ФАЙЛ]\n";
 constexpr std::string_view kSeeHelp = "Подробнее: quiz-trainer-check --help\n";
 
-constexpr std::string_view kHelp =
-    "Проверяет файл заданий 1.txt в ПАПКЕ (по умолчанию в текущей; имя файла\n"
-    "в любом регистре) так, как его прочтёт quiz-trainer, и перечисляет\n"
-    "по номерам строк, что стоит исправить: обрезанные до 30 символов вопросы\n"
-    "и ответы, тему без закрывающей строки «#», байты вне кодировки, темы\n"
-    "меньше чем из 5 вопросов, ненайденные или нечитаемые картинки тем и окна\n"
-    "вопросов (папка basa), одинаковые ответы в теме, пустые вопросы и ответы.\n"
-    "Сообщает найденную кодировку и итог.\n"
-    "Ошибка: тему нельзя начать или программа покажет сообщение об ошибке.\n"
-    "Замечание: программа справится, но автор, скорее всего, хотел иного.\n"
-    "\n"
-    "Параметры:\n"
-    "  --json     вместо списка вывести один документ JSON (тексты в UTF-8):\n"
-    "             encoding, topics (name, picture, items: question, answer),\n"
-    "             problems (line, topic — номер темы в topics с 0, kind,\n"
-    "             severity, message)\n"
-    "  --help     показать эту справку и выйти\n"
-    "  --version  показать версию и выйти\n"
-    "\n"
-    "Код возврата:\n"
-    "  0  ошибок нет: все темы можно пройти без сообщений об ошибках\n"
-    "  1  есть ошибки: тему нельзя начать или программа покажет ошибку\n"
-    "  2  файл 1.txt не читается или параметры заданы неверно\n";
+// The help, its limits quoted from the rules that set them.
+std::string helpText()
+{
+    return std::string(kUsage) + "\n"
+           + "Проверяет викторину так, как её прочтёт quiz-trainer:\n"
+             "  без аргумента  файл заданий 1.txt и папку картинок basa в текущей папке;\n"
+             "  ПАПКА          файл заданий 1.txt и папку картинок basa в ПАПКЕ;\n"
+             "  ФАЙЛ           этот файл заданий и папку картинок basa рядом с ним.\n"
+             "Имя 1.txt можно писать в любом регистре. Перечисляет по номерам строк,\n"
+             "что стоит исправить: обрезанные до "
+           + std::to_string(kShortTextLength)
+           + " символов вопросы и ответы,\n"
+             "тему без закрывающей строки «#», байты вне кодировки, темы меньше\n"
+             "чем из "
+           + std::to_string(kMinimumItems)
+           + " вопросов, ненайденные или нечитаемые картинки тем и окна\n"
+             "вопросов (папка basa), одинаковые ответы в теме, пустые вопросы и ответы.\n"
+             "Сообщает найденную кодировку и итог.\n"
+             "Ошибка: тему нельзя начать или программа покажет сообщение об ошибке.\n"
+             "Замечание: программа справится, но автор, скорее всего, хотел иного.\n"
+             "\n"
+             "Параметры:\n"
+             "  --json     вместо списка вывести один документ JSON (тексты в UTF-8):\n"
+             "             encoding, topics (name, picture, items: question, answer),\n"
+             "             problems (line, topic — номер темы в topics с 0, kind,\n"
+             "             severity, message)\n"
+             "  --help     показать эту справку и выйти\n"
+             "  --version  показать версию и выйти\n"
+             "  --         всё, что дальше, — имя папки или файла\n"
+             "\n"
+             "Код возврата:\n"
+             "  0  ошибок нет: все темы можно пройти без сообщений об ошибках\n"
+             "  1  есть ошибки: тему нельзя начать или программа покажет ошибку\n"
+             "  2  файл заданий не читается или параметры заданы неверно\n";
+}
 
 struct Options {
     bool json = false;
     bool help = false;
     bool version = false;
-    std::optional<std::string> folder;
+    std::optional<std::string> quiz;
 };
 
 // Parses the arguments; on a mistake writes it with the usage to `err` and
@@ -63,11 +76,11 @@ std::optional<Options> parseArguments(const std::vector<std::string>& arguments,
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
             err << kCheckerName << ": неизвестный параметр «" << argument << "»\n" << kUsage << kSeeHelp;
             return std::nullopt;
-        } else if (options.folder) {
-            err << kCheckerName << ": можно указать только одну папку\n" << kUsage << kSeeHelp;
+        } else if (const auto problem = quizArgumentProblem(options.quiz, argument)) {
+            err << kCheckerName << ": " << *problem << "\n" << kUsage << kSeeHelp;
             return std::nullopt;
         } else {
-            options.folder = argument;
+            options.quiz = argument;
         }
     }
     return options;
@@ -81,7 +94,7 @@ int runChecker(const std::vector<std::string>& arguments, std::ostream& out, std
     if (!options)
         return kCheckUnreadable;
     if (options->help) {
-        out << kUsage << kHelp;
+        out << helpText();
         return kCheckPlayable;
     }
     if (options->version) {
@@ -89,17 +102,17 @@ int runChecker(const std::vector<std::string>& arguments, std::ostream& out, std
         return kCheckPlayable;
     }
 
-    const std::filesystem::path folder = options->folder.value_or(".");
-    const std::string taskFilePath = quizInFolder(folder).taskFile.string();
+    // The working folder is named in messages as "./1.txt".
+    const QuizLocation quiz = options->quiz ? quizAt(*options->quiz) : quizInFolder(".");
     TaskFileCheck check;
     try {
-        check = checkTaskFolder(folder);
+        check = checkQuiz(quiz);
     } catch (const TaskFileError& error) {
-        err << kCheckerName << ": " << taskFilePath << ": " << error.what() << "\n";
+        err << kCheckerName << ": " << error.what() << "\n";
         return kCheckUnreadable;
     }
 
-    out << (options->json ? jsonReport(check) : textReport(check, taskFilePath));
+    out << (options->json ? jsonReport(check) : textReport(check, quiz.taskFile.string()));
     return check.exitStatus();
 }
 

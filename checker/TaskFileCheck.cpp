@@ -280,9 +280,9 @@ TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder)
     return check;
 }
 
-TaskFileCheck checkTaskFolder(const std::filesystem::path& folder)
+TaskFileCheck checkQuiz(const QuizLocation& quiz)
 {
-    return checkTaskFile(readTaskFile(quizInFolder(folder).taskFile.string()), folder);
+    return checkTaskFile(readQuizTaskFile(quiz), quiz.pictureRoot);
 }
 
 }  // namespace trainer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/QuizLocation.h"
 #include "content/TaskFileReader.h"
 
 #include <cstddef>
@@ -61,9 +62,9 @@ struct TaskFileCheck {
 // the way the program looks them up.
 TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder);
 
-// Reads the task file of `folder` (1.txt, whatever the case of the name)
-// with the program's reader and checks it. Throws
-// TaskFileError, with the program's text, when the file cannot be read.
-TaskFileCheck checkTaskFolder(const std::filesystem::path& folder);
+// Reads the quiz's task file with the program's reader and checks it with
+// the quiz's pictures. Throws TaskFileError, with the program's text after
+// the file's shown name, when the file cannot be read.
+TaskFileCheck checkQuiz(const QuizLocation& quiz);
 
 }  // namespace trainer

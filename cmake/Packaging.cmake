@@ -2,9 +2,12 @@
 #
 # `cmake --install` puts the programs, their manual pages, the sample quiz, a
 # desktop entry, the icon, the AppStream metadata and the documents in the
-# usual places below CMAKE_INSTALL_PREFIX. The program reads its quiz from
-# its working folder, so the desktop entry starts it in the installed sample
-# quiz folder, which it names by its full path.
+# usual places below CMAKE_INSTALL_PREFIX. The desktop entry starts the
+# program with --from-menu, which opens the quiz the user opened last, or
+# else the installed sample quiz; it names no working folder, so that a
+# missing sample cannot stop the launch. It declares no MIME type: a folder
+# type would make the program every folder's default application; file
+# managers offer it for a quiz folder through "Open with".
 #
 # scripts/package makes the Debian package: a Release build configured with
 # -DCMAKE_INSTALL_PREFIX=/usr in build/package, `cpack -G DEB`, then lintian.
@@ -116,14 +119,6 @@ if(NOT QUIZ_CHANGELOG_VERSION STREQUAL PROJECT_VERSION)
                       "but the project's version is ${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION}.")
 endif()
 
-set(QUIZ_SAMPLE_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/quiz-trainer/examples")
-set(QUIZ_SAMPLE_DIR "${CMAKE_INSTALL_FULL_DATADIR}/quiz-trainer/examples")
-
-# The AppStream component ID is a reverse domain name; this one is made from
-# the domain of the maintainers' address. The desktop entry keeps its plain
-# name and is named as the component's launchable.
-set(QUIZ_APPSTREAM_ID "example.c_seed_2255f74f.quiz_trainer")
-
 foreach(program IN ITEMS quiz-trainer quiz-trainer-check)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -135,9 +130,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quiz-trainer)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/basa DESTINATION ${QUIZ_SAMPLE_INSTALL_DIR})
 
+# The desktop entry, the icon and the AppStream metadata are named after the
+# component ID (QUIZ_APPSTREAM_ID, set in the top CMakeLists.txt).
 configure_file(${PROJECT_SOURCE_DIR}/data/quiz-trainer.desktop.in
-               ${PROJECT_BINARY_DIR}/data/quiz-trainer.desktop @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/data/quiz-trainer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+               ${PROJECT_BINARY_DIR}/data/${QUIZ_APPSTREAM_ID}.desktop @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/data/${QUIZ_APPSTREAM_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 configure_file(${PROJECT_SOURCE_DIR}/data/quiz-trainer.metainfo.xml.in
@@ -173,7 +171,7 @@ install(FILES ${PROJECT_BINARY_DIR}/data/doc/changelog.gz
               ${PROJECT_SOURCE_DIR}/docs/authoring.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(QUIZ_PACKAGE_MAINTAINER "Seed 2255f74f maintainers <maintainers@users.noreply.c-seed-2255f74f.example>"
+set(QUIZ_PACKAGE_MAINTAINER "${QUIZ_MAINTAINERS} <${QUIZ_MAINTAINERS_ADDRESS}>"
     CACHE STRING "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR "DEB")
@@ -191,8 +189,8 @@ locks the question. The results of all attempts are listed at the end and
 can be copied or saved as CSV.
 .
 The user interface is in Russian. A sample quiz is installed to
-${QUIZ_SAMPLE_DIR}; the menu entry opens it, and
-file managers offer the program for any quiz folder. The command
+${QUIZ_SAMPLE_DIR}; the menu entry opens the quiz opened last, or
+else the sample, and the menu item Open chooses another one. The command
 quiz-trainer-check lists what to fix in a quiz folder, as text or JSON.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 
@@ -201,9 +199,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 # Library dependencies come from dpkg-shlibdeps (package dpkg-dev) run on
-# the programs; Qt needs at least one font to draw any text.
+# the programs; Qt needs at least one font to draw any text, and its own
+# dialogs speak Russian with its translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-translations-l10n")
 
 # A Debian package installs below /usr; files below /usr/local, the default
 # prefix, are the local administrator's, not a package's.

@@ -39,6 +39,15 @@ QuizLocation quizAt(const std::string& given)
     return {path, beside.empty() ? std::filesystem::path(".") : beside, given};
 }
 
+std::optional<std::string> quizArgumentProblem(const std::optional<std::string>& earlier, const std::string& given)
+{
+    if (earlier)
+        return "можно указать только одну папку или один файл";
+    if (given.empty())
+        return "пустое имя папки или файла";
+    return std::nullopt;
+}
+
 NamedTaskFileError::NamedTaskFileError(const std::string& shownName, const TaskFileError& cause)
     : TaskFileError(cause.code()), message_(shownName + ": " + cause.what())
 {

@@ -3,6 +3,7 @@
 #include "content/TaskFileReader.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace trainer {
@@ -30,6 +31,11 @@ QuizLocation quizInFolder(const std::filesystem::path& folder);
 // anything else, also a path that does not exist, is the task file itself,
 // with the pictures beside it. Messages name the file as `given` named it.
 QuizLocation quizAt(const std::string& given);
+
+// Why `given` cannot be taken as the quiz on a command line that named
+// `earlier` before it (one quiz at most, and a name that is not empty), in
+// Russian for the user; nothing when it can.
+std::optional<std::string> quizArgumentProblem(const std::optional<std::string>& earlier, const std::string& given);
 
 // A task file the user named that cannot be read. what() names the file,
 // then gives the reader's text: "quiz/1.txt: File not found".

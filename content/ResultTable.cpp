@@ -6,8 +6,23 @@
 namespace trainer {
 namespace {
 
+// The first characters with which a spreadsheet program takes a cell for
+// a formula (or, with a tab or a carriage return, hides the one that follows).
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+// `cell` as a spreadsheet shows it as text: behind an apostrophe when it
+// would otherwise start a formula. The counts of the results start with a
+// digit and are never touched.
+std::string neutralised(const std::string& cell)
+{
+    if (!cell.empty() && kFormulaStarts.find(cell.front()) != std::string_view::npos)
+        return "'" + cell;
+    return cell;
+}
+
 // Joins the cells of every row with `separator`, ends each row with
-// `lineEnd`, and quotes the cells holding any of `special`.
+// `lineEnd`, neutralises formulas, and quotes the cells holding any of
+// `special`.
 std::string delimitedText(const TextTable& table, char separator, std::string_view lineEnd, std::string_view special)
 {
     std::string text;
@@ -15,7 +30,7 @@ std::string delimitedText(const TextTable& table, char separator, std::string_vi
         for (std::size_t column = 0; column < row.size(); ++column) {
             if (column > 0)
                 text += separator;
-            const std::string& cell = row[column];
+            const std::string cell = neutralised(row[column]);
             if (cell.find_first_of(special) == std::string::npos) {
                 text += cell;
                 continue;

@@ -25,6 +25,11 @@ std::vector<std::string> resultRow(const SharedState& state, std::size_t slot);
 // row per result slot from 1 to resultCount in slot order.
 TextTable resultTable(const SharedState& state);
 
+// Both texts below put an apostrophe before a cell that starts with "=",
+// "+", "-", "@", a tab or a carriage return, so that a spreadsheet shows it
+// as text instead of running it as a formula. The counts are written as
+// they are.
+
 // The table as text that a spreadsheet pastes as cells: cells separated by
 // a tab, every row ended by "\n". A cell holding a tab, a line end or a
 // double quote is put in double quotes with its quotes doubled.

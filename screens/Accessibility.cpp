@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -176,6 +177,22 @@ QHash<const QObject*, LazyRows*>& rowPanels()
     return panels;
 }
 
+// A titled group of radio buttons, read as a section named by its title.
+// Screen readers read a panel's name twice for a radio button in it: as
+// the panel entered and as the label of the buttons' group.
+class TitledGroupAccessible : public QAccessibleWidget {
+public:
+    explicit TitledGroupAccessible(QGroupBox* group) : QAccessibleWidget(group, QAccessible::Section) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = static_cast<const QGroupBox*>(widget())->title();
+        return text;
+    }
+};
+
 bool liesOutsideParent(const QWidget& widget)
 {
     const QWidget* parent = widget.parentWidget();
@@ -200,6 +217,8 @@ QAccessibleInterface* roleFactory(const QString& className, QObject* object)
             return new LabelAccessible(label, QAccessible::Heading, false);
         return nullptr;
     }
+    if (className == QLatin1String("QGroupBox"))
+        return new TitledGroupAccessible(static_cast<QGroupBox*>(widget));
     if (LazyRows* rows = rowPanels().value(widget))
         return new RowsPanelAccessible(widget, *rows);
     if (className == QLatin1String("QFrame"))
@@ -225,10 +244,8 @@ void readAsRows(QWidget& panel, LazyRows& rows)
         rowPanels().remove(key);
     });
     // What screen readers were told of the panel before is made anew.
-    if (QAccessible::isActive()) {
-        if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(&panel))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
-    }
+    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(&panel))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
 }
 
 void moveFocusToBeRead(QWidget& control)

@@ -4,14 +4,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenuBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSize>
 #include <QStringList>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 #include <QTextOption>
@@ -49,20 +46,6 @@ QString wrapToWidth(const QString& text, const QFont& font, int width)
     layout.endLayout();
     return lines.join(u'\n');
 }
-
-// The application's style, with the menu bar reached by Alt.
-class AltKeyMenuStyle : public QProxyStyle {
-public:
-    explicit AltKeyMenuStyle(QStyle* base) : QProxyStyle(base) {}
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 }  // namespace
 
@@ -142,13 +125,6 @@ void fixClientSize(QWidget& form, QSize size)
     form.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     form.setFixedSize(size);
-}
-
-void reachByAltKey(QMenuBar& bar)
-{
-    auto* style = new AltKeyMenuStyle(QStyleFactory::create(bar.style()->name()));
-    style->setParent(&bar);
-    bar.setStyle(style);
 }
 
 void centreOnScreen(QWidget& form)

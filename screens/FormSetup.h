@@ -2,7 +2,6 @@
 
 class QFont;
 class QLabel;
-class QMenuBar;
 class QPushButton;
 class QString;
 class QSize;
@@ -48,11 +47,6 @@ void setWindowTitleAsWritten(QWidget& form, const QString& title);
 // Gives the window `form` a client area of `size` that the user cannot
 // resize or maximise.
 void fixClientSize(QWidget& form, QSize size);
-
-// Alt, pressed and released alone, moves the keyboard focus to `bar`,
-// where the arrows choose an item and Enter takes it, whatever the style
-// of the desktop says; nothing else of the bar changes.
-void reachByAltKey(QMenuBar& bar);
 
 // Places the window `form` in the middle of its screen's available area.
 void centreOnScreen(QWidget& form);

@@ -6,40 +6,55 @@
 #include "quiz/AttemptEngine.h"
 #include "quiz/RandomSource.h"
 #include "screens/ErrorReporter.h"
+#include "screens/QuizMemory.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 
 #include <memory>
+#include <optional>
 
 namespace trainer {
 
 // The running program, assembled in one place: the shared state, the
 // random source, the attempt engine, the pictures and the three windows,
-// made in start-up order (the main window first, which reads the task
-// file of `quiz`, by default the working folder's) and wired so that one
-// window is visible at a time. The program itself, its tests and the
-// developers' tools all make it here.
+// made in start-up order (the main window first) and wired so that one
+// window is visible at a time; then the task file of `quiz`, by default
+// the working folder's, is read into the main window. With no quiz the
+// main window stays empty and `reporter` is told how to open one. The
+// program itself, its tests and the developers' tools all make it here.
 //
 // Errors the windows catch go to `reporter`, which must outlive the
-// program. Nothing is shown until show().
+// program, as must `memory`, which keeps the last quiz the user named;
+// without it nothing is remembered. Nothing is shown until show().
 class TrainerProgram {
 public:
     TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
-                   const QuizLocation& quiz = quizInWorkingFolder());
+                   const std::optional<QuizLocation>& quiz = quizInWorkingFolder(),
+                   const QuizMemory* memory = nullptr);
     TrainerProgram(const TrainerProgram&) = delete;
     TrainerProgram& operator=(const TrainerProgram&) = delete;
 
     // Shows the main window, the only one visible at start.
     void show();
 
+    // Reads the task file of `quiz` and shows its topics in place of the
+    // current ones; the results of the run stay. A quiz that cannot be read
+    // is reported and the current topics stay. A quiz the user named is
+    // remembered once read. Returns true when the quiz was read.
+    bool open(const QuizLocation& quiz);
+
     SharedState state;
     const std::unique_ptr<RandomSource> random;
     AttemptEngine engine;
-    const PictureLoader pictures;
+    PictureLoader pictures;
     TForm1 Form1;
     TForm2 Form2;
     TForm3 Form3;
+
+private:
+    ErrorReporter& reporter_;
+    const QuizMemory* memory_;
 };
 
 }  // namespace trainer

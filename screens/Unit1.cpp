@@ -3,8 +3,10 @@
 #include "pictures/TopicPicture.h"
 #include "screens/Accessibility.h"
 #include "screens/FormSetup.h"
+#include "screens/QuizDialog.h"
 #include "ui_Unit1.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -31,14 +33,13 @@ constexpr int kMostTopicsWithoutScrolling = 4;
 }  // namespace
 
 TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporter, const PictureLoader& pictures,
-               QuizLocation quiz, QWidget* parent)
+               QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), state_(state), engine_(engine), reporter_(reporter),
-      pictures_(pictures), quiz_(std::move(quiz))
+      pictures_(pictures), askQuiz_(QuizDialog::ask)
 {
     installAccessibleRoles();
     ui->setupUi(this);
     useFallbackFonts(*this);
-    reachByAltKey(*ui->MainMenu1);
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth)));
     centreOnScreen(*this);
@@ -46,6 +47,15 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     readAsRows(*ui->Panel1, *this);
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->TopicArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::makeRowsInView);
+    designedAreaSize_ = ui->TopicArea->size();
+    designedPanelSize_ = ui->Panel1->size();
+
+    auto* open = new QAction(QStringLiteral("Открыть…"), this);
+    open->setObjectName(QStringLiteral("openAction"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, &TForm1::openClick);
+    ui->MainMenu1->addAction(open);
 
     FormCreate();
 }
@@ -56,10 +66,22 @@ void TForm1::FormCreate()
 {
     state_.reset();
     state_.topics.clear();
-    const bool read = runReported(
-        reporter_, [this] { state_.topics = readQuizTaskFile(quiz_, ReadDetail::TopicsOnly).topics; });
-    if (!read)
-        return;
+}
+
+void TForm1::setQuizQuestion(QuizQuestion question)
+{
+    askQuiz_ = std::move(question);
+}
+
+void TForm1::showTopics()
+{
+    qDeleteAll(topicImages_);
+    qDeleteAll(topicButtons_);
+    topicImages_.clear();
+    topicButtons_.clear();
+    ui->TopicArea->verticalScrollBar()->setValue(0);
+    ui->TopicArea->resize(designedAreaSize_);
+    ui->Panel1->resize(designedPanelSize_);
     pictureChecked_.assign(state_.topics.size(), true);
     layOutTopics();
     checkPicturesOfRowsNotMade();
@@ -93,7 +115,6 @@ void TForm1::layOutTopics()
     topicImages_.assign(state_.topics.size(), nullptr);
     topicButtons_.assign(state_.topics.size(), nullptr);
     makeRowsInView();
-    connect(ui->TopicArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::makeRowsInView);
 }
 
 void TForm1::makeRowsInView()
@@ -227,6 +248,13 @@ void TForm1::N1Click()
     ui->RadioGroup1->show();
     ui->Button1->show();
     (ui->RadioGroup1Item0->isChecked() ? ui->RadioGroup1Item0 : ui->RadioGroup1Item1)->setFocus();
+}
+
+void TForm1::openClick()
+{
+    const QString path = askQuiz_(*this);
+    if (!path.isEmpty())
+        emit quizChosen(path);
 }
 
 void TForm1::Button1Click()

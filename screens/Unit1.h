@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/QuizLocation.h"
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
 #include "quiz/AttemptEngine.h"
@@ -8,8 +7,10 @@
 #include "screens/ErrorReporter.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,8 @@ class TForm1;
 namespace trainer {
 
 // The main window: one picture and one button per topic of the task file,
-// and under "Настройки" the choice between control and training mode.
+// under "Настройки" the choice between control and training mode, and
+// «Открыть…» (Ctrl+O), which asks for another quiz.
 class TForm1 : public QMainWindow, private LazyRows {
     Q_OBJECT
 
@@ -32,12 +34,23 @@ public:
     static constexpr int kClientWidth = 886;
     static constexpr int kClientHeight = 634;
 
-    // Builds the window and runs FormCreate, which reads the task file of
-    // `quiz`, by default the working folder's. Errors go to `reporter`; the
-    // window is made all the same. Every reference must outlive the window.
+    // Asks the user for a quiz: gets the window, returns the folder or task
+    // file chosen, or an empty string when the user cancels.
+    using QuizQuestion = std::function<QString(QWidget& window)>;
+
+    // Builds the window and runs FormCreate, which sets the start-up values
+    // and leaves the topics empty until showTopics(). Errors go to
+    // `reporter`. Every reference must outlive the window.
     TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporter, const PictureLoader& pictures,
-           QuizLocation quiz = quizInWorkingFolder(), QWidget* parent = nullptr);
+           QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // Replaces the rows with one row per topic of the shared state, the
+    // panel scrolled to its top, and checks the topic pictures.
+    void showTopics();
+
+    // Replaces the dialog that asks for a quiz.
+    void setQuizQuestion(QuizQuestion question);
 
     // The topic pictures and buttons, one slot of each per topic, in topic
     // order. A topic's row is made when it comes into the visible part of
@@ -48,6 +61,8 @@ public:
 signals:
     // A topic button started an attempt; the quiz window is to be shown.
     void attemptStarted();
+    // «Открыть…»: the user chose the folder or task file `path`.
+    void quizChosen(const QString& path);
 
 protected:
     // Enter on a topic button opens the topic, as Space does.
@@ -57,7 +72,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Start-up values, the task file into state.topics, one row per topic.
+    // Start-up values: no results, training mode, no topics.
     void FormCreate();
     void layOutTopics();
     // The rows made at start-up load their pictures at once; the pictures
@@ -84,13 +99,15 @@ private:
     void N1Click();
     // "Принять": the topics come back and the chosen mode takes effect.
     void Button1Click();
+    // «Открыть…».
+    void openClick();
 
     std::unique_ptr<Ui::TForm1> ui;
     SharedState& state_;
     AttemptEngine& engine_;
     ErrorReporter& reporter_;
     const PictureLoader& pictures_;
-    const QuizLocation quiz_;
+    QuizQuestion askQuiz_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
     // Per topic: its picture was loaded or passed the check at start-up,
@@ -101,6 +118,10 @@ private:
     // line as it was before the panel grew to hold them.
     int rowGap_ = 0;
     int rowMiddle_ = 0;
+    // The sizes of the scrolling area and the panel as designed, before
+    // the rows of a quiz made the panel grow.
+    QSize designedAreaSize_;
+    QSize designedPanelSize_;
 };
 
 }  // namespace trainer

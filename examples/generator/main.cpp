@@ -39,7 +39,7 @@ std::vector<Picture> allPictures()
         pictures.push_back({folder + "p.bmp", drawWrongPicture});
     }
     for (const int size : {48, 128, 256}) {
-        const QString name = QStringLiteral("data/icons/hicolor/%1x%1/apps/quiz-trainer.png").arg(size);
+        const QString name = QStringLiteral("data/icons/hicolor/%1x%1/apps/" QUIZ_APPSTREAM_ID ".png").arg(size);
         pictures.push_back({name, [size] { return drawAppIcon(size); }});
     }
     return pictures;

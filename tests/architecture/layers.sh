@@ -4,7 +4,10 @@
 #   quiz      content and the standard library;
 #   pictures  content, quiz and Qt Gui;
 #   screens   all of the above and Qt Widgets;
-#   checker   content, quiz and pictures, never the windows.
+#   app       the program's command line: content and the standard library;
+#             main.cpp: the windows too;
+#   checker   content, quiz and pictures, never the windows or the
+#             program's command line.
 # Qt headers are kept out of content and quiz by the build itself (those
 # libraries are not linked to Qt); this checks what the build cannot.
 # usage: layers.sh SOURCE_DIR CHECKER_BINARY
@@ -24,10 +27,12 @@ forbid() {
   fi
 }
 
-forbid content 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use the standard library only"
-forbid quiz 'pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
-forbid pictures 'screens/|checker/' "must not use the windows"
-forbid checker 'screens/|ui_' "must not use the windows"
+forbid content 'quiz/|pictures/|screens/|app/|checker/|Q[A-Za-z]' "must use the standard library only"
+forbid quiz 'pictures/|screens/|app/|checker/|Q[A-Za-z]' "must use content and the standard library only"
+forbid pictures 'screens/|app/|checker/' "must not use the windows"
+forbid app/CommandLine.h 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
+forbid app/CommandLine.cpp 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
+forbid checker 'screens/|app/|ui_' "must not use the windows or the program's command line"
 
 if ldd "$checker" | grep -q 'libQt6Widgets'; then
   echo "quiz-trainer-check links Qt Widgets:"

@@ -1,10 +1,13 @@
 #include "checker/CheckerCommand.h"
+#include "content/Records.h"
 #include "content/TaskFileReader.h"
+#include "quiz/Zadanie.h"
 #include "tests/checker/TaskFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +99,34 @@ TEST(CheckerCommand, taskFileIsFoundWhateverTheCaseOfItsName)
     EXPECT_EQ(linesOf(run.out).front(), "Файл: " + (folder.path() / "1.TXT").string());
 }
 
+TEST(CheckerCommand, quizIsTakenAsTheProgramTakesIt)
+{
+    const TaskFolder folder;
+    folder.write("quiz/1.Txt", block("T", "t.bmp", fiveItems()));
+    for (const char* picture : {"quiz/basa/уд.bmp", "quiz/basa/x.bmp", "quiz/basa/p.bmp", "quiz/basa/t.bmp"})
+        folder.writePicture(picture);
+    const std::filesystem::path taskFile = folder.path() / "quiz" / "1.Txt";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string shownFile;
+    };
+    for (const Case& c : {Case{{(folder.path() / "quiz").string()}, taskFile.string()},
+                          Case{{taskFile.string()}, taskFile.string()},
+                          Case{{"--json", "--", taskFile.string()}, ""}}) {
+        const CommandRun run = check(c.arguments);
+        EXPECT_EQ(run.status, kCheckPlayable) << c.arguments.back() << ": " << run.out << run.err;
+        if (!c.shownFile.empty()) {
+            EXPECT_EQ(linesOf(run.out).front(), "Файл: " + c.shownFile);
+        }
+    }
+
+    const CommandRun missing = check({(folder.path() / "quiz" / "2.txt").string()});
+    EXPECT_EQ(missing.status, kCheckUnreadable);
+    EXPECT_EQ(missing.err, std::string(kCheckerName) + ": " + (folder.path() / "quiz" / "2.txt").string()
+                               + ": File not found\n");
+}
+
 TEST(CheckerCommand, jsonTopicsAreWhatTheProgramReadsInUtf8)
 {
     const TaskFolder folder;
@@ -167,8 +198,10 @@ TEST(CheckerCommand, helpAndVersionGoToStdout)
 {
     const CommandRun help = check({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Использование: quiz-trainer-check [--json] [ПАПКА]\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Использование: quiz-trainer-check [--json] [ПАПКА | ФАЙЛ]\n", 0), 0u);
     EXPECT_NE(help.out.find("--version"), std::string::npos);
+    EXPECT_NE(help.out.find("до " + std::to_string(kShortTextLength) + " символов"), std::string::npos);
+    EXPECT_NE(help.out.find("из " + std::to_string(kMinimumItems) + " вопросов"), std::string::npos);
     EXPECT_TRUE(help.err.empty());
 
     const CommandRun version = check({"--version"});
@@ -178,12 +211,21 @@ TEST(CheckerCommand, helpAndVersionGoToStdout)
 
 TEST(CheckerCommand, wrongCommandLinesGiveUsageOnStderrAndStatusTwo)
 {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--frob"}, std::vector<std::string>{"-x", "."}, std::vector<std::string>{"a", "b"}}) {
-        const CommandRun run = check(arguments);
-        EXPECT_EQ(run.status, kCheckUnreadable) << arguments[0];
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string problem;  // the first line, as the program words it
+    };
+    for (const Case& c : {Case{{"--frob"}, "неизвестный параметр «--frob»"},
+                          Case{{"-x", "."}, "неизвестный параметр «-x»"},
+                          Case{{"a", "b"}, "можно указать только одну папку или один файл"},
+                          Case{{""}, "пустое имя папки или файла"},
+                          Case{{"--", ""}, "пустое имя папки или файла"}}) {
+        const CommandRun run = check(c.arguments);
+        EXPECT_EQ(run.status, kCheckUnreadable) << c.problem;
         EXPECT_TRUE(run.out.empty());
-        EXPECT_NE(run.err.find("Использование: quiz-trainer-check"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string(kCheckerName) + ": " + c.problem + "\nИспользование: quiz-trainer-check", 0),
+                  0u)
+            << run.err;
     }
 }
 

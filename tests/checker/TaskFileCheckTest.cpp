@@ -52,7 +52,7 @@ TEST_P(ProblemKindTest, isTheOnlyProblemReportedWithItsLineTopicAndStatus)
     if (c.setUp)
         c.setUp(folder);
 
-    const TaskFileCheck check = checkTaskFolder(folder.path());
+    const TaskFileCheck check = checkQuiz(quizInFolder(folder.path()));
 
     ASSERT_EQ(check.problems.size(), 1u) << describe(check.problems);
     const CheckProblem& problem = check.problems[0];
@@ -120,7 +120,7 @@ TEST(TaskFileCheck, cleanFileFindsPicturesTheWayTheProgramDoes)
     folder.writePicture("basa/\xEA\xEE\xF2.bmp");  // "кот.bmp" as written on Windows
     folder.writePicture("basa/sub/pic.bmp");
 
-    const TaskFileCheck check = checkTaskFolder(folder.path());
+    const TaskFileCheck check = checkQuiz(quizInFolder(folder.path()));
 
     EXPECT_TRUE(check.problems.empty()) << describe(check.problems);
     EXPECT_EQ(check.file.encoding, TaskFileEncoding::Windows1251);
@@ -133,7 +133,7 @@ TEST(TaskFileCheck, sharedMissingPictureIsReportedForEveryTopic)
     const TaskFolder folder;
     folder.writeTaskFile(block("A", "gone.bmp", fiveItems()) + block("B", "gone.bmp", fiveItems()));
 
-    const TaskFileCheck check = checkTaskFolder(folder.path());
+    const TaskFileCheck check = checkQuiz(quizInFolder(folder.path()));
 
     ASSERT_EQ(check.problems.size(), 2u);
     EXPECT_EQ(check.problems[0].line, 2u);
@@ -148,7 +148,7 @@ TEST(TaskFileCheck, problemsStandByLineWithFileWideOnesLast)
     folder.writeTaskFile(block("A", "t.bmp", "a-1\na-1\n") + block("B", "nope.bmp", fiveItems() + "-\n"));
     folder.remove("basa/p.bmp");
 
-    const TaskFileCheck check = checkTaskFolder(folder.path());
+    const TaskFileCheck check = checkQuiz(quizInFolder(folder.path()));
 
     ASSERT_EQ(check.problems.size(), 5u);
     const Kind expected[] = {Kind::TooFewItems, Kind::DuplicateAnswer, Kind::PictureMissing, Kind::EmptyItem,
@@ -164,20 +164,20 @@ TEST(TaskFileCheck, topicsWithoutErrorsLeaveOutTopicsWithErrorsAndAllWhenAQuizPi
     folder.writeTaskFile(block("A", "t.bmp", fiveItems()) + block("B", "t.bmp", "a-1\n")
                          + block("C", "t.bmp", fiveItems() + "f-\n"));
 
-    EXPECT_EQ(checkTaskFolder(folder.path()).topicsWithoutErrors(), 2u);
+    EXPECT_EQ(checkQuiz(quizInFolder(folder.path())).topicsWithoutErrors(), 2u);
 
     folder.remove("basa/x.bmp");
-    EXPECT_EQ(checkTaskFolder(folder.path()).topicsWithoutErrors(), 0u);
+    EXPECT_EQ(checkQuiz(quizInFolder(folder.path())).topicsWithoutErrors(), 0u);
 }
 
 TEST(TaskFileCheck, unreadableTaskFileThrowsTheProgramsError)
 {
     const TaskFolder folder;
     try {
-        checkTaskFolder(folder.path());
+        checkQuiz(quizInFolder(folder.path()));
         FAIL() << "no error for a missing 1.txt";
     } catch (const TaskFileError& error) {
-        EXPECT_STREQ(error.what(), "File not found");
+        EXPECT_EQ(error.what(), (folder.path() / "1.txt").string() + ": File not found");
     }
 }
 

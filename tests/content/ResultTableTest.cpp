@@ -106,6 +106,36 @@ TEST(ResultTable, copiedTextHasOneLineOfTabSeparatedCellsPerRow)
                                        "\"a\tb\"\t0\t0\t\n");
 }
 
+TEST(ResultTable, cellsThatWouldStartAFormulaAreExportedAsText)
+{
+    struct Case {
+        std::string topic;
+        std::string csvField;   // as written in the file
+        std::string copiedCell; // as put on the clipboard
+    };
+    for (const Case& c : {
+             Case{"=HYPERLINK(\"http://x\";\"a\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"a\"\")\"",
+                  "\"'=HYPERLINK(\"\"http://x\"\";\"\"a\"\")\""},
+             Case{"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+             Case{"+1", "'+1", "'+1"},
+             Case{"-5", "'-5", "'-5"},
+             Case{"@SUM(A1)", "'@SUM(A1)", "'@SUM(A1)"},
+             Case{"\t=1", "\"'\t=1\"", "\"'\t=1\""},
+             Case{"\r=1", "\"'\r=1\"", "\"'\r=1\""},
+             Case{"a=b-c", "a=b-c", "a=b-c"},
+             Case{"'=1", "'=1", "'=1"},
+         }) {
+        const TextTable table = resultTable(stateWith({{c.topic, "Обучение", 1, 7}}));
+
+        EXPECT_EQ(csvText(table), "\xEF\xBB\xBFЗадание,Всего заданий,Число ошибок,Режим\r\n" + c.csvField
+                                      + ",7,1,Обучение\r\n")
+            << c.topic;
+        EXPECT_EQ(tabSeparatedText(table),
+                  "Задание\tВсего заданий\tЧисло ошибок\tРежим\n" + c.copiedCell + "\t7\t1\tОбучение\n")
+            << c.topic;
+    }
+}
+
 TEST(ResultTable, fileNameCarriesTheDate)
 {
     using namespace std::chrono;

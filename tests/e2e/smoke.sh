@@ -35,6 +35,7 @@ if [ "$1" != --inside ]; then
   exec xvfb-run -a -s "-screen 0 $kDisplaySize" "$0" --inside "$@"
 fi
 shift
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/x11-lib.sh"
 
 program="$(realpath "$1")"
 quiz="$(realpath "$2")"
@@ -61,12 +62,7 @@ step() { echo "smoke: $*"; }
 # of the screen, and ends the test.
 fail() {
   echo "smoke: FAILED: $*" >&2
-  echo "smoke: visible windows:" >&2
-  local window
-  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    echo "  $window \"$(xdotool getwindowname "$window" 2>/dev/null)\"" \
-      "$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')" >&2
-  done
+  report_screen "$artifacts/smoke-failure.png" "smoke:"
   if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
     echo "smoke: the program is no longer running" >&2
   fi
@@ -83,10 +79,6 @@ fail() {
   fi
   echo "smoke: program output:" >&2
   sed 's/^/  /' "$log" >&2 2>/dev/null || true
-  if command -v import >/dev/null; then
-    import -window root "$artifacts/smoke-failure.png" 2>/dev/null &&
-      echo "smoke: screen saved to $artifacts/smoke-failure.png" >&2
-  fi
   exit 1
 }
 
@@ -193,20 +185,10 @@ topic_count="$(tr -d '\r' <"$work/quiz/1.txt" | grep -c '^#$' || true)"
 [ -n "$topic" ] && [ "$topic_count" -gt 0 ] || fail "no topic found in $quiz/1.txt"
 
 step "starting the window manager on display $DISPLAY"
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-deadline=$((SECONDS + kWaitSeconds))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  [ "$SECONDS" -le "$deadline" ] || fail "the window manager did not start within $kWaitSeconds s"
-  sleep 0.1
-done
+start_window_manager "$work/openbox.log" "$kWaitSeconds" ||
+  fail "the window manager did not start within $kWaitSeconds s"
 
-# A program built with AddressSanitizer also reports leaks of the libraries
-# that only a real display loads; those are not the program's.
-suppressions="$work/lsan.supp"
-here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
-cat "$here/../lsan.supp" "$here/x11-lsan.supp" >"$suppressions" 2>/dev/null || true
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
+x11_leak_suppressions "$work/lsan.supp"
 
 step "starting $program on a copy of $quiz, from another folder"
 mkdir "$work/elsewhere"

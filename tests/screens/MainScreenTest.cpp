@@ -278,8 +278,6 @@ void MainScreenTest::settingsReplaceTopicsUntilAccepted()
 
 void MainScreenTest::startUpResetsResultsAndMode()
 {
-    QuizFolder folder;
-    folder.writeQuiz(numberedTopics(1));
     SharedState state;
     state.mode = Mode::Control;
     state.reserveResultSlot();
@@ -292,8 +290,8 @@ void MainScreenTest::startUpResetsResultsAndMode()
 
     QCOMPARE(state.mode, Mode::Training);
     QCOMPARE(state.resultCount, std::size_t(0));
-    QCOMPARE(state.topics.size(), std::size_t(1));
-    QCOMPARE(state.topics.front().name, std::string("Тема 1"));
+    QVERIFY(state.topics.empty());
+    QVERIFY(form.topicButtons().empty());
 }
 
 void MainScreenTest::longTopicNamesFitTheirButtons()

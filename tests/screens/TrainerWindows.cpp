@@ -12,8 +12,8 @@ namespace trainer::testing {
 
 TrainerWindows::TrainerWindows(std::uint64_t seed) : program(reporter, std::make_unique<ClockSeededRandom>(seed)) {}
 
-TrainerWindows::TrainerWindows(const QuizLocation& quiz, std::uint64_t seed)
-    : program(reporter, std::make_unique<ClockSeededRandom>(seed), quiz)
+TrainerWindows::TrainerWindows(const std::optional<QuizLocation>& quiz, std::uint64_t seed, const QuizMemory* memory)
+    : program(reporter, std::make_unique<ClockSeededRandom>(seed), quiz, memory)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "content/QuizLocation.h"
 #include "content/SharedState.h"
 #include "quiz/AttemptEngine.h"
+#include "screens/QuizMemory.h"
 #include "screens/TrainerProgram.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace trainer::testing {
 
@@ -24,7 +26,10 @@ namespace trainer::testing {
 class TrainerWindows {
 public:
     explicit TrainerWindows(std::uint64_t seed = 7);
-    explicit TrainerWindows(const QuizLocation& quiz, std::uint64_t seed = 7);
+    // With no quiz the main window starts empty; with `memory` the quizzes
+    // the user names are remembered there.
+    explicit TrainerWindows(const std::optional<QuizLocation>& quiz, std::uint64_t seed = 7,
+                            const QuizMemory* memory = nullptr);
 
     // How many of the three windows are visible.
     int visibleWindows() const;

@@ -18,13 +18,10 @@ shift
 # Asking for the bus's address starts it.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 
-# A program built with AddressSanitizer also reports leaks of the libraries
-# that only a real display loads; those are not the program's.
-here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../e2e/x11-lib.sh"
 suppressions="$(mktemp)"
 trap 'rm -f "$suppressions"' EXIT
-cat "$here/../lsan.supp" "$here/../e2e/x11-lsan.supp" >"$suppressions" 2>/dev/null || true
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
+x11_leak_suppressions "$suppressions"
 
 export QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

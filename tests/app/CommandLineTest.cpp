@@ -1,4 +1,4 @@
-#include "content/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "content/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <system_error>
 
 namespace trainer {
 namespace {
@@ -16,13 +17,18 @@ constexpr std::string_view kHelp =
     "  ПАПКА          файл заданий 1.txt и папку картинок basa в ПАПКЕ;\n"
     "  ФАЙЛ           этот файл заданий и папку картинок basa рядом с ним.\n"
     "Имя 1.txt, как и имена картинок, можно писать в любом регистре.\n"
+    "В главном окне «Открыть…» (Ctrl+O) открывает другую викторину;\n"
+    "последняя открытая запоминается для запуска из меню.\n"
     "В окне итогов Ctrl+C копирует итоги для вставки в таблицу,\n"
     "а Ctrl+S сохраняет их в файл CSV.\n"
     "\n"
     "Параметры:\n"
-    "  --help     показать эту справку и выйти\n"
-    "  --version  показать версию и выйти\n"
-    "  --         всё, что дальше, — имя папки или файла\n"
+    "  --from-menu  так программу запускает меню рабочего стола: без ПАПКИ\n"
+    "               и ФАЙЛА открыть последнюю открытую викторину, а если её\n"
+    "               нет, пример, который ставится вместе с программой\n"
+    "  --help       показать эту справку и выйти\n"
+    "  --version    показать версию и выйти\n"
+    "  --           всё, что дальше, — имя папки или файла\n"
     "Понимаются и общие параметры Qt, например -platform ИМЯ и -style ИМЯ.\n"
     "\n"
     "Код возврата: 0, когда главное окно закрыто или выведена справка;\n"
@@ -57,9 +63,19 @@ StartupCommand misuse(const std::string& problem)
 
 }  // namespace
 
-QuizLocation StartupCommand::location() const
+std::optional<QuizLocation> StartupCommand::location(const std::optional<std::string>& remembered,
+                                                    const std::filesystem::path& sampleFolder) const
 {
-    return quiz ? quizAt(*quiz) : quizInWorkingFolder();
+    if (quiz)
+        return quizAt(*quiz);
+    if (!fromMenu)
+        return quizInWorkingFolder();
+    std::error_code error;
+    if (remembered && !remembered->empty() && std::filesystem::exists(*remembered, error))
+        return quizAt(*remembered);
+    if (std::filesystem::is_directory(sampleFolder, error))
+        return quizInFolder(sampleFolder);
+    return std::nullopt;
 }
 
 std::optional<int> StartupCommand::answerWithoutWindows(std::ostream& out, std::ostream& err) const
@@ -88,10 +104,8 @@ StartupCommand parseStartupCommand(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
         if (!isOption) {
-            if (command.quiz)
-                return misuse("можно указать только одну папку или один файл");
-            if (argument.empty())
-                return misuse("пустое имя папки или файла");
+            if (const auto problem = quizArgumentProblem(command.quiz, argument))
+                return misuse(*problem);
             command.quiz = argument;
             continue;
         }
@@ -101,6 +115,8 @@ StartupCommand parseStartupCommand(const std::vector<std::string>& arguments)
             help = true;
         } else if (argument == "--version") {
             version = true;
+        } else if (argument == "--from-menu") {
+            command.fromMenu = true;
         } else {
             const std::string_view name = std::string_view(argument).substr(argument.starts_with("--") ? 2 : 1);
             if (isOneOf(name, kToolkitFlags) || hasPrefixIn(name, kToolkitOptionsWithEquals)) {

@@ -1,13 +1,17 @@
 // The program's start-up from its command line: what it prints and how it
 // ends without windows, or which quiz its windows show, from a working
-// folder that is not the quiz folder.
+// folder that is not the quiz folder; from the desktop menu, the quiz the
+// user opened last.
 
 #include "QuizFolder.h"
+#include "TemporaryHome.h"
 #include "TrainerWindows.h"
 
-#include "content/CommandLine.h"
+#include "app/CommandLine.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMenuBar>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
@@ -38,6 +42,14 @@ QByteArray windowsTaskFile()
     return bytes;
 }
 
+QStringList shownTopics(const TForm1& form)
+{
+    QStringList shown;
+    for (const QPushButton* button : form.topicButtons())
+        shown.append(button ? button->text() : QStringLiteral("<not made>"));
+    return shown;
+}
+
 }  // namespace
 
 class StartupTest : public QObject {
@@ -49,6 +61,7 @@ private slots:
 
     void commandLineDecidesWhatTheProgramShows_data();
     void commandLineDecidesWhatTheProgramShows();
+    void menuLaunchOpensTheQuizOpenedLastThenTheSampleThenNone();
 
 private:
     std::unique_ptr<QuizFolder> folder_;
@@ -139,17 +152,81 @@ void StartupTest::commandLineDecidesWhatTheProgramShows()
     QCOMPARE(exitStatus, -1);
     QCOMPARE(out.str() + err.str(), std::string());
 
-    TrainerWindows windows(command.location());
+    TrainerWindows windows(*command.location(std::nullopt, {}));
     windows.form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&windows.form1));
     QCOMPARE(windows.reporter.messages, messages);
-    QStringList shown;
-    for (const QPushButton* button : windows.form1.topicButtons())
-        shown.append(button ? button->text() : QStringLiteral("<not made>"));
-    QCOMPARE(shown, topics);
+    QCOMPARE(shownTopics(windows.form1), topics);
     // Every topic's picture came from the quiz's own basa/.
     for (const QLabel* image : windows.form1.topicImages())
         QVERIFY(!image->pixmap().isNull());
+}
+
+void StartupTest::menuLaunchOpensTheQuizOpenedLastThenTheSampleThenNone()
+{
+    const TemporaryHome home;
+    QVERIFY(home.isValid());
+    QCoreApplication::setOrganizationName(QStringLiteral("quiz-trainer"));
+    const QuizMemory memory;
+    QVERIFY2(memory.file().startsWith(home.path() + u'/'), qPrintable(memory.file()));
+    const QString sample = QStringLiteral("пример");
+    folder_->writeFile(sample + QStringLiteral("/1.txt"), taskFile({{QStringLiteral("Пример"), QStringLiteral("e.bmp")}}));
+    folder_->writeDrawing(sample + QStringLiteral("/basa/e.bmp"), Qt::white, Qt::red);
+    const std::filesystem::path sampleFolder = QDir(folder_->path()).filePath(sample).toStdString();
+
+    // Starts the program as the command line `arguments` does.
+    const auto start = [&](const std::vector<std::string>& arguments) {
+        const StartupCommand command = parseStartupCommand(arguments);
+        return std::make_unique<TrainerWindows>(command.location(memory.lastQuiz(), sampleFolder), 7, &memory);
+    };
+    const QStringList here{QStringLiteral("Здесь 1"), QStringLiteral("Здесь 2")};
+    const QStringList elsewhere{QStringLiteral("Столицы"), QStringLiteral("Числа"), QStringLiteral("Слова")};
+
+    // The working folder of a shell is no quiz the user named.
+    QCOMPARE(shownTopics(start({})->form1), here);
+    QCOMPARE(memory.lastQuiz(), std::nullopt);
+
+    // A quiz named on the command line is remembered by its full path,
+    // and one that cannot be read is not.
+    start({kElsewhere.toStdString()});
+    const std::string elsewhereFile = QDir(folder_->path()).filePath(kElsewhere + QStringLiteral("/1.TXT")).toStdString();
+    QCOMPARE(memory.lastQuiz(), elsewhereFile);
+    start({"нет такой"});
+    QCOMPARE(memory.lastQuiz(), elsewhereFile);
+
+    // From the menu: that quiz; then the one chosen with «Открыть…».
+    std::unique_ptr<TrainerWindows> fromMenu = start({"--from-menu"});
+    QCOMPARE(shownTopics(fromMenu->form1), elsewhere);
+    fromMenu->form1.setQuizQuestion([this](QWidget&) { return folder_->path(); });
+    fromMenu->form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fromMenu->form1));
+    QTest::keyClick(&fromMenu->form1, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(shownTopics(fromMenu->form1), here);
+    fromMenu.reset();
+    QCOMPARE(shownTopics(start({"--from-menu"})->form1), here);
+
+    // A quiz named from the menu ("Open with") is the one shown.
+    QCOMPARE(shownTopics(start({"--from-menu", kElsewhere.toStdString()})->form1), elsewhere);
+
+    // The quiz opened last is gone: the sample quiz.
+    QVERIFY(QDir(QDir(folder_->path()).filePath(kElsewhere)).removeRecursively());
+    fromMenu = start({"--from-menu"});
+    QCOMPARE(shownTopics(fromMenu->form1), QStringList{QStringLiteral("Пример")});
+    QCOMPARE(fromMenu->reporter.messages, QStringList());
+
+    // The sample is gone too: an empty main window that tells how to open
+    // a quiz, and whose «Открыть…» works.
+    QVERIFY(QDir(sampleFolder).removeRecursively());
+    fromMenu = start({"--from-menu"});
+    QCOMPARE(shownTopics(fromMenu->form1), QStringList());
+    QCOMPARE(fromMenu->reporter.messages.size(), 1);
+    QVERIFY2(fromMenu->reporter.messages.front().contains(QStringLiteral("«Открыть…» (Ctrl+O)")),
+             qPrintable(fromMenu->reporter.messages.front()));
+    fromMenu->form1.setQuizQuestion([this](QWidget&) { return folder_->path(); });
+    fromMenu->form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fromMenu->form1));
+    QTest::keyClick(&fromMenu->form1, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(shownTopics(fromMenu->form1), here);
 }
 
 QTEST_MAIN(StartupTest)

@@ -2,6 +2,7 @@
 
 #include "content/QuizLocation.h"
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,8 +27,12 @@ struct StartupCommand {
     };
 
     Action action = Action::Run;
-    // Run: the FOLDER or TASKFILE as given; nothing for the working folder.
+    // Run: the FOLDER or TASKFILE as given; nothing for the working folder,
+    // or, from the desktop menu, for the quiz the program chooses.
     std::optional<std::string> quiz;
+    // Run: started by the desktop menu (--from-menu), which names no
+    // working folder of the user's.
+    bool fromMenu = false;
     // Run: the toolkit's own options (-platform NAME, -style=NAME, …) with
     // their values, in their order, for the application object.
     std::vector<std::string> toolkitArguments;
@@ -35,8 +40,12 @@ struct StartupCommand {
     // standard error. Ends with "\n".
     std::string text;
 
-    // Run: where the quiz is.
-    QuizLocation location() const;
+    // Run: where the quiz is. The quiz named, else the working folder's;
+    // from the menu with no quiz named: the `remembered` quiz (a folder or
+    // task file the user opened last) while it exists, else the sample quiz
+    // in `sampleFolder` while it exists, else none.
+    std::optional<QuizLocation> location(const std::optional<std::string>& remembered,
+                                         const std::filesystem::path& sampleFolder) const;
 
     // For every action but Run: writes the text to `out` or `err` and
     // returns the exit status. For Run: writes nothing and returns nothing,
@@ -46,8 +55,9 @@ struct StartupCommand {
 
 // Reads the arguments after the program's name. It needs no display, so
 // --help and --version work without one. Arguments are the toolkit's own
-// options, --help (-h), --version, "--" (everything after it is a path),
-// and at most one FOLDER or TASKFILE. Anything else is a misuse.
+// options, --help (-h), --version, --from-menu, "--" (everything after it
+// is a path), and at most one FOLDER or TASKFILE. Anything else is a
+// misuse.
 StartupCommand parseStartupCommand(const std::vector<std::string>& arguments);
 
 }  // namespace trainer
