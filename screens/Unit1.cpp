@@ -161,9 +161,8 @@ void TForm1::makeRow(std::size_t index)
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const auto topic = std::find(topicButtons_.begin(), topicButtons_.end(), focusWidget());
-    if (enter && topic != topicButtons_.end() && *topic) {
-        (*topic)->click();
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); enter && button) {
+        button->click();
         return;
     }
     QMainWindow::keyPressEvent(event);

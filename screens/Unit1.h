@@ -65,7 +65,8 @@ signals:
     void quizChosen(const QString& path);
 
 protected:
-    // Enter on a topic button opens the topic, as Space does.
+    // Enter on a focused button presses it, as Space does: a topic button
+    // opens its topic, «Принять» takes the mode.
     void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab go round the topics in topic order, from the last
     // back to the first and the other way, rows not made yet included.

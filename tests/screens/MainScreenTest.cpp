@@ -60,6 +60,7 @@ private slots:
     void longTopicNamesFitTheirButtons();
     void rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder();
     void tabAndShiftTabGoRoundEveryTopic();
+    void enterOnAFocusedButtonPressesIt();
 };
 
 void MainScreenTest::topicRowsFollowTheLayout_data()
@@ -273,6 +274,31 @@ void MainScreenTest::settingsReplaceTopicsUntilAccepted()
     QVERIFY(panel->isVisible());
     QVERIFY(windows.form1.topicButtons().front()->isVisible());
     QVERIFY(!radioGroup->isVisible());
+    QVERIFY(!accept->isVisible());
+}
+
+void MainScreenTest::enterOnAFocusedButtonPressesIt()
+{
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(2));
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+
+    QPushButton* second = windows.form1.topicButtons()[1];
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Return);
+    QVERIFY(windows.form2.isVisible());
+    QCOMPARE(windows.form2.windowTitle(), second->text());
+    windows.form2.close();
+    QVERIFY(windows.form1.isVisible());
+
+    clickMenuItem(windows.form1, "N1");
+    QTest::mouseClick(TrainerWindows::control<QRadioButton>(windows.form1, "RadioGroup1Item0"), Qt::LeftButton, {},
+                      QPoint(5, 5));
+    auto* accept = TrainerWindows::control<QPushButton>(windows.form1, "Button1");
+    accept->setFocus();
+    QTest::keyClick(accept, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(windows.state.mode, Mode::Control);
     QVERIFY(!accept->isVisible());
 }
 
