@@ -42,6 +42,10 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
+        // A heading takes the focus only when the window gives it, but it
+        // does take it.
+        if (role() == QAccessible::Heading)
+            state.focusable = true;
         if (outOfSight_) {
             state.invisible = true;
             state.offscreen = true;

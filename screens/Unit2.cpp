@@ -69,13 +69,14 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
     CreatCn();
-    // The heading and the feedback picture take the focus, for screen
-    // readers, but never from a click.
-    ui->Label2->setFocusPolicy(Qt::TabFocus);
+    // The feedback picture takes the focus from Tab, for screen readers,
+    // but never from a click. The heading is given the focus only by the
+    // window: a label that Tab reaches is drawn a pixel lower.
     ui->Image1->setFocusPolicy(Qt::TabFocus);
-    QWidget* previous = ui->Label2;
+    QWidget* previous = answerButtons_.front();
     for (QPushButton* next : answerButtons_) {
-        setTabOrder(previous, next);
+        if (next != previous)
+            setTabOrder(previous, next);
         previous = next;
     }
     setTabOrder(previous, ui->Button1);

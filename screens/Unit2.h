@@ -29,8 +29,7 @@ namespace trainer {
 // Screen readers read what gets the focus: each new question moves it to
 // the heading, which is described by the question, and each answer to the
 // feedback picture ("Верно", "Неверно"), which is described by the error
-// count. Tab goes from the heading over the answers to "Продолжить" and the
-// picture.
+// count. Tab goes over the answers to "Продолжить" and the picture.
 class TForm2 : public QWidget {
     Q_OBJECT
 
