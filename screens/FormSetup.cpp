@@ -1,14 +1,23 @@
 #include "screens/FormSetup.h"
 
+#include "screens/Accessibility.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QShortcut>
 #include <QPushButton>
 #include <QScreen>
 #include <QSize>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 #include <QTextOption>
@@ -46,6 +55,21 @@ QString wrapToWidth(const QString& text, const QFont& font, int width)
     layout.endLayout();
     return lines.join(u'\n');
 }
+
+// The style of the desktop, but with the menu bar's keyboard use on, which
+// some desktops' styles leave off.
+class KeyboardMenuBarStyle : public QProxyStyle {
+public:
+    explicit KeyboardMenuBarStyle(QStyle* base) : QProxyStyle(base) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 }  // namespace
 
@@ -125,6 +149,35 @@ void fixClientSize(QWidget& form, QSize size)
     form.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     form.setFixedSize(size);
+}
+
+void useMenuBarFromKeyboard(QMenuBar& bar)
+{
+    auto* style = new KeyboardMenuBarStyle(QStyleFactory::create(bar.style()->name()));
+    style->setParent(&bar);
+    bar.setStyle(style);
+
+    // The bar tells screen readers of its item once more after the item's
+    // action has moved the focus, so the control that has the focus is then
+    // presented to them again.
+    QObject::connect(&bar, &QMenuBar::triggered, &bar, [&bar] {
+        QMetaObject::invokeMethod(
+            &bar,
+            [&bar] {
+                QWidget* focused = QApplication::focusWidget();
+                if (focused && focused != &bar)
+                    moveFocusToBeRead(*focused);
+            },
+            Qt::QueuedConnection);
+    });
+
+    auto* toBar = new QShortcut(QKeySequence(Qt::Key_F10), bar.window());
+    QObject::connect(toBar, &QShortcut::activated, &bar, [&bar] {
+        if (bar.actions().isEmpty())
+            return;
+        bar.setFocus(Qt::MenuBarFocusReason);
+        bar.setActiveAction(bar.actions().constFirst());
+    });
 }
 
 void centreOnScreen(QWidget& form)

@@ -2,6 +2,7 @@
 
 class QFont;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QString;
 class QSize;
@@ -47,6 +48,11 @@ void setWindowTitleAsWritten(QWidget& form, const QString& title);
 // Gives the window `form` a client area of `size` that the user cannot
 // resize or maximise.
 void fixClientSize(QWidget& form, QSize size);
+
+// Makes `bar` usable from the keyboard on any desktop: F10 in its window
+// moves the focus to its first item, Left and Right choose an item, Enter
+// or Space takes it and Escape goes back. Nothing of its look changes.
+void useMenuBarFromKeyboard(QMenuBar& bar);
 
 // Places the window `form` in the middle of its screen's available area.
 void centreOnScreen(QWidget& form);

@@ -40,6 +40,7 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     installAccessibleRoles();
     ui->setupUi(this);
     useFallbackFonts(*this);
+    useMenuBarFromKeyboard(*ui->MainMenu1);
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth)));
     centreOnScreen(*this);

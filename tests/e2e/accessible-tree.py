@@ -1,8 +1,7 @@
 """Prints the accessibility tree of the running quiz-trainer, one object a
 line: role|name|states, the states being those of showing, visible and
-focused that the object has. With --press NAME it instead does the first
-action of the menu item NAME, as a screen reader's command does. Run with
-the system's Python, which has pyatspi."""
+focused that the object has. Run with the system's Python, which has
+pyatspi."""
 
 import sys
 
@@ -24,29 +23,12 @@ def print_tree(accessible):
             print_tree(child)
 
 
-def find(accessible, role, name):
-    if accessible.getRoleName() == role and accessible.name == name:
-        return accessible
-    for child in accessible:
-        found = find(child, role, name) if child is not None else None
-        if found is not None:
-            return found
-    return None
-
-
 def main():
     desktop = pyatspi.Registry.getDesktop(0)
     programs = [app for app in desktop if app is not None and app.name.lower() == "quiz-trainer"]
     if not programs:
         print("quiz-trainer is not on the accessibility bus", file=sys.stderr)
         return 1
-    if len(sys.argv) == 3 and sys.argv[1] == "--press":
-        item = find(programs[0], "menu item", sys.argv[2])
-        if item is None:
-            print(f"no menu item {sys.argv[2]}", file=sys.stderr)
-            return 1
-        item.queryAction().doAction(0)
-        return 0
     print_tree(programs[0])
     return 0
 

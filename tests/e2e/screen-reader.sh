@@ -17,7 +17,7 @@
 # answers; «Верно» or «Неверно» with the error count once after each answer;
 # the heading and question after each Return; the results window with its
 # newest row; arrows in the grid; Tab to «Закрыть» and Shift+Tab back; the
-# main window again; the mode setting, chosen by its menu item's action,
+# main window again; F10 and Enter on «Настройки», and the mode setting
 # with «Режим:» said once. Then the
 # accessibility tree is checked: every topic is in it, and nothing that
 # lies outside its window is presented as visible.
@@ -291,11 +291,9 @@ press Return
 expect "Темы викторины frame."
 
 step "the mode setting"
-# The menu bar takes no keys here, so «Настройки» is chosen as a screen
-# reader's command chooses it.
-settle
-mark="$(wc -l <"$spoken")"
-/usr/bin/python3 "$here/accessible-tree.py" --press "Настройки" || fail "cannot choose «Настройки»"
+press F10
+expect_matching "Настройки.*" >/dev/null
+press Return
 expect "selected radio button"
 settle
 said="$(heard_since_mark)"

@@ -61,6 +61,7 @@ private slots:
     void rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder();
     void tabAndShiftTabGoRoundEveryTopic();
     void enterOnAFocusedButtonPressesIt();
+    void menuBarIsReachedFromTheKeyboard();
 };
 
 void MainScreenTest::topicRowsFollowTheLayout_data()
@@ -300,6 +301,24 @@ void MainScreenTest::enterOnAFocusedButtonPressesIt()
     QTest::keyClick(accept, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(windows.state.mode, Mode::Control);
     QVERIFY(!accept->isVisible());
+}
+
+void MainScreenTest::menuBarIsReachedFromTheKeyboard()
+{
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(2));
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+    windows.form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
+    auto* bar = TrainerWindows::control<QMenuBar>(windows.form1, "MainMenu1");
+    QWidget* settings = TrainerWindows::control(windows.form1, "RadioGroup1");
+
+    QTest::keyClick(windows.form1.focusWidget(), Qt::Key_F10);
+    QCOMPARE(QApplication::focusWidget(), bar);
+    QCOMPARE(bar->activeAction()->text(), QStringLiteral("Настройки"));
+    QTest::keyClick(bar, Qt::Key_Return);
+    QVERIFY(settings->isVisible());
 }
 
 void MainScreenTest::startUpResetsResultsAndMode()
