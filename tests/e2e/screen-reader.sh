@@ -26,7 +26,7 @@
 # speech, Orca's debug log and a picture of the screen to ARTIFACT_FOLDER.
 # Needs xvfb-run, xauth, dbus-run-session, dbus-send, at-spi2-core,
 # openbox, xdotool, xprop, orca (with python3-pyatspi) and
-# speech-dispatcher.
+# speech-dispatcher; ImageMagick's import for the failure picture.
 set -euo pipefail
 
 readonly kWaitSeconds=40
@@ -46,11 +46,13 @@ pictures="$(realpath "$2")"
 mkdir -p "$3"
 artifacts="$(realpath "$3")"
 here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
+source "$here/x11-lib.sh"
 
 work="$(mktemp -d)"
 spoken="$work/spoken.txt"
 : >"$spoken"
 pids=()
+mark=0
 
 cleanup() {
   set +e
@@ -75,8 +77,7 @@ fail() {
   cp "$spoken" "$artifacts/screen-reader-spoken.txt" 2>/dev/null
   cp "$work/orca-debug.txt" "$artifacts/screen-reader-orca-debug.txt" 2>/dev/null
   sed 's/^/  program: /' "$work/program.log" >&2 2>/dev/null
-  import -window root "$artifacts/screen-reader-failure.png" 2>/dev/null &&
-    echo "screen-reader: screen saved to $artifacts/screen-reader-failure.png" >&2
+  report_screen "$artifacts/screen-reader-failure.png" "screen-reader:"
   exit 1
 }
 
@@ -84,29 +85,27 @@ fail() {
 
 # Utterances are lines of $spoken; `mark` is the number of lines heard
 # before the last key.
-mark=0
 
 heard_since_mark() { tail -n +"$((mark + 1))" "$spoken"; }
 
-# Waits until an utterance since the last key is exactly $1.
-expect() {
+# wait_to_hear GREP_OPTION PATTERN FAILURE
+# Waits until an utterance since the last key matches PATTERN (grep -F or
+# -E as GREP_OPTION says), and prints the first that does.
+wait_to_hear() {
   local deadline=$((SECONDS + kWaitSeconds))
-  until grep -qxF -- "$1" <(heard_since_mark); do
-    [ "$SECONDS" -le "$deadline" ] || fail "did not hear \"$1\""
+  until grep -qx "$1" -- "$2" <(heard_since_mark); do
+    [ "$SECONDS" -le "$deadline" ] || fail "$3"
     sleep 0.1
   done
+  grep -m 1 -x "$1" -- "$2" <(heard_since_mark)
 }
+
+# Waits until an utterance since the last key is exactly $1.
+expect() { wait_to_hear -F "$1" "did not hear \"$1\"" >/dev/null; }
 
 # Waits until an utterance since the last key matches the extended regular
 # expression $1, and prints the first that does.
-expect_matching() {
-  local deadline=$((SECONDS + kWaitSeconds))
-  until grep -qxE -- "$1" <(heard_since_mark); do
-    [ "$SECONDS" -le "$deadline" ] || fail "heard nothing like /$1/"
-    sleep 0.1
-  done
-  grep -m 1 -xE -- "$1" <(heard_since_mark)
-}
+expect_matching() { wait_to_hear -E "$1" "heard nothing like /$1/"; }
 
 # Prints the utterance heard right after the first one that is exactly $1.
 heard_after() {
@@ -186,16 +185,13 @@ EOF
 
 step "starting the accessibility bus, openbox and Orca on display $DISPLAY"
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+start_window_manager "$work/openbox.log" "$kWaitSeconds" || fail "the window manager did not start"
+pids+=("$wm_pid")
 orca --replace --debug-file="$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
 pids+=($!)
 expect "Screen reader on."
 
-# A program built with AddressSanitizer also reports leaks of the libraries
-# that only a real display loads; those are not the program's.
-cat "$here/../lsan.supp" "$here/x11-lsan.supp" >"$work/lsan.supp" 2>/dev/null || true
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
+x11_leak_suppressions "$work/lsan.supp"
 
 step "starting the program"
 (cd "$quiz" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &
