@@ -133,10 +133,11 @@ void BlockGrammar::completeLine(std::size_t line)
 // as far as the bytes at hand show them.
 void BlockGrammar::reserveItems()
 {
+    if (!forAuthors_)
+        return;
     const std::size_t items = itemLinesIn(ahead_);
     file_.topics.back().items.reserve(items);
-    if (forAuthors_)
-        file_.lines.back().items.reserve(items);
+    file_.lines.back().items.reserve(items);
 }
 
 // The name or picture line, taken whole.
@@ -171,13 +172,15 @@ void BlockGrammar::addToItem(std::string_view piece, bool whole)
 void BlockGrammar::addItem(std::size_t line)
 {
     ItemPart& answer = dashSeen_ ? afterDash_ : beforeDash_;
+    if (!forAuthors_) {
+        file_.topics.back().encoded.add(dashSeen_ ? beforeDash_.kept() : std::string_view(), answer.kept());
+        return;
+    }
     tvopros item;
     if (dashSeen_)
         item.question = beforeDash_.text(decoding_);
     item.answer = answer.text(decoding_);
     file_.topics.back().items.push_back(std::move(item));
-    if (!forAuthors_)
-        return;
     file_.lines.back().items.push_back(line);
     // In the order of a line decoded whole: an undecodable byte first, then
     // the question's cut, then the answer's.
@@ -192,6 +195,8 @@ void BlockGrammar::addItem(std::size_t line)
 void BlockGrammar::endText(TaskFileEncoding encoding)
 {
     file_.encoding = encoding;
+    for (tzadanie& topic : file_.topics)
+        topic.encoded.setWindows1251(encoding == TaskFileEncoding::Windows1251);
     if (inLine_) {
         inLine_ = false;
         completeLine(lineNumber_);

@@ -17,7 +17,8 @@ namespace trainer {
 // split at the first "-"; without one, the whole line is the answer.
 // Empty lines after the last block start no topic; empty lines before
 // text are the first lines of its block. A text that ends inside a block
-// closes it; a missing picture line is empty.
+// closes it; a missing picture line is empty. Read for the program
+// (ReadDetail::TopicsOnly), each topic keeps its items encoded.
 class BlockGrammar final : public LineReceiver {
 public:
     explicit BlockGrammar(ReadDetail detail);

@@ -1,5 +1,6 @@
 #include "content/TaskFileReader.h"
 #include "content/TextCodec.h"
+#include "content/TopicItems.h"
 
 #include <gtest/gtest.h>
 
@@ -265,9 +266,11 @@ TEST(TaskFileReader, everyTextIsValidUtf8WhateverTheBytes)
     }
 }
 
-// Everything a read gives, one line per fact, for comparing two reads.
-std::string describe(const TaskFile& file)
+// Everything a read gives, one line per fact, for comparing two reads;
+// items still encoded are decoded first.
+std::string describe(TaskFile file)
 {
+    decodeAllItems(file.topics);
     std::string out = file.encoding == TaskFileEncoding::Utf8 ? "utf-8\n" : "windows-1251\n";
     for (std::size_t t = 0; t < file.topics.size(); ++t) {
         const tzadanie& topic = file.topics[t];
@@ -334,8 +337,13 @@ TEST(TaskFileReader, topicsOnlyReadGivesTheSameTopicsAndNothingElse)
 {
     for (const std::string& bytes : {"T\x98\nt.bmp\n" + kCut1251 + "\n#\nU\nu.bmp\nq-a\n", kCutUtf8}) {
         const TaskFile full = parseTaskFile(bytes);
-        const TaskFile topicsOnly = parseTaskFile(bytes, ReadDetail::TopicsOnly);
+        TaskFile topicsOnly = parseTaskFile(bytes, ReadDetail::TopicsOnly);
         ASSERT_FALSE(full.notes.empty());
+        ASSERT_FALSE(full.topics.empty());
+        EXPECT_TRUE(topicsOnly.topics[0].items.empty()) << "decoded before the topic is played";
+        EXPECT_EQ(topicsOnly.topics[0].encoded.size(), full.topics[0].items.size());
+        EXPECT_EQ(decodedItems(topicsOnly.topics[0]).size(), full.topics[0].items.size());
+        EXPECT_EQ(decodedItems(topicsOnly.topics[0]).size(), full.topics[0].items.size()) << "decoded twice";
         TaskFile expected = full;
         expected.lines.clear();
         expected.notes.clear();

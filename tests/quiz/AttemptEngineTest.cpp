@@ -134,6 +134,21 @@ TEST_F(AttemptEngineTest, StartReservesSlotCopiesItemsAndPrepareShowsTheFirstQue
     EXPECT_TRUE(state.current[1].used);
 }
 
+// A topic read for the program keeps its items encoded until it is played.
+TEST_F(AttemptEngineTest, ItemsStillEncodedCountTowardsTheFiveAndArePlayedInFileOrder)
+{
+    state.topics[kFourItems].encoded.add("q4", "a4");
+
+    ASSERT_TRUE(engine.startAttempt(kFourItems).started);
+
+    ASSERT_EQ(state.current.size(), 5u);
+    EXPECT_EQ(state.current[3].question, "q3");
+    EXPECT_EQ(state.current[4].question, "q4");
+    EXPECT_EQ(state.current[4].answer, "a4");
+    EXPECT_TRUE(state.topics[kFourItems].encoded.empty());
+    EXPECT_EQ(state.topics[kFourItems].items.size(), 5u);
+}
+
 TEST_F(AttemptEngineTest, RightAnswerIsAppendedToTheQuestionWithADashAndNoSpaces)
 {
     state.topics[kFiveItems].items[2] = {"Столица Франции", "Париж", false};
