@@ -396,8 +396,18 @@ TEST_F(AttemptEngineTest, OperationsWithoutAnAttemptChangeNothing)
 
     EXPECT_EQ(state.resultCount, 0u);
     EXPECT_EQ(engine.questionNo(), 0);
-    EXPECT_EQ(engine.view().continueCaption, "Начать");
-    EXPECT_EQ(engine.view().caption, "Form2");
+    // The view is still the quiz window's first look: no picture, and
+    // nothing but the start button shown.
+    const QuizView& view = engine.view();
+    EXPECT_EQ(view.continueCaption, "Начать");
+    EXPECT_EQ(view.caption, "Form2");
+    EXPECT_EQ(view.picture, FeedbackPicture::None);
+    EXPECT_FALSE(view.headingVisible);
+    EXPECT_FALSE(view.questionVisible);
+    EXPECT_FALSE(view.errorDisplayVisible);
+    for (const AnswerView& answer : view.answers)
+        EXPECT_FALSE(answer.visible);
+    EXPECT_TRUE(view.answersEnabled);
 }
 
 struct RefusalCase {
