@@ -48,6 +48,29 @@ TEST_F(RegularFileTest, readsARegularFileToItsEndAndAgainAfterRewind)
     EXPECT_EQ(file.read(bytes, 2), 2);
 }
 
+// Moved, the file reads on where it stood, and the object moved from holds
+// nothing it could close.
+TEST_F(RegularFileTest, movedFileReadsOnAndTheOriginalHoldsNothing)
+{
+    const fs::path path = folder_ / "file";
+    std::ofstream(path, std::ios::binary) << "abc";
+    RegularFile file(path, 3);
+    char bytes[8] = {};
+    ASSERT_EQ(file.read(bytes, 1), 1);
+
+    RegularFile moved(std::move(file));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_LT(file.descriptor(), 0);
+    ASSERT_TRUE(moved.isOpen());
+    EXPECT_EQ(moved.read(bytes, sizeof bytes), 2);
+
+    RegularFile assigned(folder_ / "missing", 3);
+    assigned = std::move(moved);
+    EXPECT_FALSE(moved.isOpen());
+    ASSERT_TRUE(assigned.rewind());
+    EXPECT_EQ(assigned.read(bytes, sizeof bytes), 3);
+}
+
 struct Refusal {
     const char* label;
     std::function<void(const fs::path&)> make;

@@ -293,6 +293,7 @@ std::string describe(TaskFile file)
 struct PiecesCase {
     const char* name;
     std::string bytes;
+    TaskFileEncoding encoding;
 };
 
 void PrintTo(const PiecesCase& piecesCase, std::ostream* out)
@@ -306,7 +307,9 @@ class PiecesTest : public ::testing::TestWithParam<PiecesCase> {};
 // character or a cut can fall between two pieces.
 TEST_P(PiecesTest, readsAlikeInPiecesOfAnySize)
 {
-    const std::string whole = describe(parseTaskFile(GetParam().bytes));
+    const TaskFile file = parseTaskFile(GetParam().bytes);
+    EXPECT_EQ(file.encoding, GetParam().encoding);
+    const std::string whole = describe(file);
     for (std::size_t pieceSize = 1; pieceSize <= 9; ++pieceSize)
         EXPECT_EQ(describe(parseTaskFileInPieces(GetParam().bytes, pieceSize)), whole) << "pieces of " << pieceSize;
 }
@@ -317,20 +320,21 @@ const std::string kCutUtf8 = "Тема\nт.bmp\n" + std::string(29, 'x') + "жз
 INSTANTIATE_TEST_SUITE_P(
     Reader, PiecesTest,
     ::testing::Values(
-        PiecesCase{"crLfBlocks", "Topic\r\np.bmp\r\nq1-a1\r\n\r\n#\r\nNext\r\nn.bmp\r\nx-y\r\n#\r\n"},
-        PiecesCase{"loneCrStaysInItsLine", "T\rU\nt.bmp\r\r\nq\r-a\r\n#\n\r"},
-        PiecesCase{"windows1251CutsAndAnUndefinedByte", "T\x98\nt.bmp\n" + kCut1251 + "\n" + kCut1251 + "\n"},
-        PiecesCase{"utf8CutsWithABom", "\xEF\xBB\xBF" + kCutUtf8},
-        PiecesCase{"utf8CutsWithoutABom", kCutUtf8},
-        PiecesCase{"utf8UntilALateByteMakesItWindows1251", kCutUtf8 + kCutUtf8 + "\xFF\n"},
-        PiecesCase{"utf8CharacterCutShortAtTheEnd", kCutUtf8 + "\xD0"},
-        PiecesCase{"bomThenWindows1251", "\xEF\xBB\xBF\xD2\xE5\xEC\xE0\nt.bmp\n#\n"},
-        PiecesCase{"bomAloneAndCtrlZInsideIt", "\xEF\xBB\x1A\xBF"},
-        PiecesCase{"ctrlZEndsTheText", "A\na.bmp\nq-a\r\x1A\n#\nB\n"},
-        PiecesCase{"emptyLinesBeforeAndAfterBlocks", "\n\r\nq-a\n#\n\n\n#\n\n\r\n\n"},
-        PiecesCase{"blockCutShortAfterItsName", "A\na.bmp\n#\nOnly a name"},
-        PiecesCase{"lastBlockWithoutHash", "A\na.bmp\nq-a\n\n\n"},
-        PiecesCase{"hashLikeLines", "A\na.bmp\n# \n #\n-#\n#-\n#\r\n"}),
+        PiecesCase{"crLfBlocks", "Topic\r\np.bmp\r\nq1-a1\r\n\r\n#\r\nNext\r\nn.bmp\r\nx-y\r\n#\r\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"loneCrStaysInItsLine", "T\rU\nt.bmp\r\r\nq\r-a\r\n#\n\r", TaskFileEncoding::Windows1251},
+        PiecesCase{"windows1251CutsAndAnUndefinedByte", "T\x98\nt.bmp\n" + kCut1251 + "\n" + kCut1251 + "\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"utf8CutsWithABom", "\xEF\xBB\xBF" + kCutUtf8, TaskFileEncoding::Utf8},
+        PiecesCase{"utf8CutsWithoutABom", kCutUtf8, TaskFileEncoding::Utf8},
+        PiecesCase{"utf8UntilALateByteMakesItWindows1251", kCutUtf8 + kCutUtf8 + "\xFF\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"utf8CharacterCutShortAtTheEnd", kCutUtf8 + "\xD0", TaskFileEncoding::Windows1251},
+        PiecesCase{"bomThenAsciiOnly", "\xEF\xBB\xBFT\nt.bmp\nq-a\n#\n", TaskFileEncoding::Utf8},
+        PiecesCase{"bomThenWindows1251", "\xEF\xBB\xBF\xD2\xE5\xEC\xE0\nt.bmp\n#\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"bomAloneAndCtrlZInsideIt", "\xEF\xBB\x1A\xBF", TaskFileEncoding::Windows1251},
+        PiecesCase{"ctrlZEndsTheText", "A\na.bmp\nq-a\r\x1A\n#\nB\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"emptyLinesBeforeAndAfterBlocks", "\n\r\nq-a\n#\n\n\n#\n\n\r\n\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"blockCutShortAfterItsName", "A\na.bmp\n#\nOnly a name", TaskFileEncoding::Windows1251},
+        PiecesCase{"lastBlockWithoutHash", "A\na.bmp\nq-a\n\n\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"hashLikeLines", "A\na.bmp\n# \n #\n-#\n#-\n#\r\n", TaskFileEncoding::Windows1251}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TaskFileReader, topicsOnlyReadGivesTheSameTopicsAndNothingElse)
