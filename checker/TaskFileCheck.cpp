@@ -2,9 +2,9 @@
 
 #include "content/QuizFileLocator.h"
 #include "content/QuizLocation.h"
+#include "pictures/FeedbackPictures.h"
 #include "pictures/PictureError.h"
 #include "pictures/PictureLoader.h"
-#include "pictures/FeedbackPictures.h"
 #include "pictures/PictureNames.h"
 #include "quiz/Zadanie.h"
 
