@@ -403,6 +403,21 @@ TEST_F(TaskFileOnDisk, unreadableFileIsAnIoErrorWithItsCode)
     }
 }
 
+TEST_F(TaskFileOnDisk, fileOneByteOverTheLimitIsRefusedUnread)
+{
+    const auto path = folder_ / "1.txt";
+    std::ofstream(path) << "T\nt.bmp\n";
+    // Sparse: it takes no disk space.
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(kMaxTaskFileBytes) + 1);
+    try {
+        readTaskFile(path.string());
+        FAIL() << "no error";
+    } catch (const TaskFileError& error) {
+        EXPECT_EQ(error.code(), EFBIG);
+        EXPECT_EQ(std::string(error.what()), "I/O error " + std::to_string(EFBIG));
+    }
+}
+
 TEST_F(TaskFileOnDisk, forbiddenFileIsAccessDenied)
 {
     const auto path = folder_ / "1.txt";
