@@ -27,6 +27,8 @@ TEST(TextCodec, windows1251KnownLetters)
     EXPECT_EQ(decodeWindows1251("\xA8\xB8\xB9"), "Ёё№");
     EXPECT_EQ(encodeWindows1251("уд.bmp"), std::string("\xF3\xE4.bmp"));
     EXPECT_EQ(encodeWindows1251("日本"), std::nullopt);
+    EXPECT_EQ(encodeWindows1251("\u0080"), std::nullopt);  // the first character past ASCII is not in the code page
+    EXPECT_EQ(encodeWindows1251("\xD0" "A"), std::nullopt);  // not UTF-8
 }
 
 TEST(TextCodec, undefinedByteIsReportedAtItsOffset)
@@ -130,6 +132,7 @@ TEST(TextCodec, foldCaseFoldsLatinAndCyrillic)
     EXPECT_EQ(foldCase("already"), "already");
     EXPECT_EQ(foldCase("Ω 日本 😀"), "Ω 日本 😀");
     EXPECT_EQ(foldCase("ЀЏАЯ@[Ѐ"), "ѐџая@[ѐ");
+    EXPECT_EQ(foldCase("\xFF" "AB"), "\uFFFD" "ab");  // a byte that is no UTF-8 stands for one character
 }
 
 }  // namespace
