@@ -407,8 +407,8 @@ TEST_F(TaskFileOnDisk, fileOneByteOverTheLimitIsRefusedUnread)
 {
     const auto path = folder_ / "1.txt";
     std::ofstream(path) << "T\nt.bmp\n";
-    // Sparse: it takes no disk space.
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(kMaxTaskFileBytes) + 1);
+    // 64 MiB and one byte; sparse, so it takes no disk space.
+    std::filesystem::resize_file(path, std::uintmax_t(64) * 1024 * 1024 + 1);
     try {
         readTaskFile(path.string());
         FAIL() << "no error";
