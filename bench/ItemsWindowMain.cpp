@@ -1,7 +1,7 @@
 // A reference for the start-up with the large quiz: the baseline's empty
 // window, shown after the program has made in memory what the reader keeps
-// of the large quiz file: kLargeFileItems items in 400 topics, each
-// question and answer a text of its own. No file is read and nothing is
+// of the large quiz file: kLargeFileItems items in 400 topics, kept
+// encoded until a topic is played. No file is read and nothing is
 // decoded, so this is as fast as any reader that keeps the items as the
 // program holds them can start.
 
@@ -19,10 +19,10 @@
 namespace {
 
 // The average lengths, in bytes, of the questions and answers the reader
-// keeps of the large quiz file (30 characters at most, most of them
-// Cyrillic, two bytes each).
-constexpr std::size_t kQuestionBytes = 55;
-constexpr std::size_t kAnswerBytes = 48;
+// keeps of the large quiz file (30 characters at most, one byte each in
+// Windows-1251).
+constexpr std::size_t kQuestionBytes = 28;
+constexpr std::size_t kAnswerBytes = 24;
 constexpr std::size_t kTopics = 400;
 
 std::vector<trainer::tzadanie> makeItems()
@@ -31,9 +31,8 @@ std::vector<trainer::tzadanie> makeItems()
     for (std::size_t t = 0; t < kTopics; ++t) {
         topics[t].name = "Тема " + std::to_string(t + 1);
         topics[t].picture = "topic0001.bmp";
-        topics[t].items.reserve(trainer::bench::kLargeFileItems / kTopics);
         for (std::size_t i = 0; i < trainer::bench::kLargeFileItems / kTopics; ++i)
-            topics[t].items.push_back({std::string(kQuestionBytes, 'q'), std::string(kAnswerBytes, 'a')});
+            topics[t].encoded.add(std::string(kQuestionBytes, 'q'), std::string(kAnswerBytes, 'a'));
     }
     return topics;
 }

@@ -1,7 +1,8 @@
 #include "checker/TaskFileCheck.h"
 
-#include "content/PictureLocator.h"
+#include "content/QuizFileLocator.h"
 #include "content/QuizLocation.h"
+#include "pictures/FeedbackPictures.h"
 #include "pictures/PictureError.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/PictureNames.h"
@@ -14,22 +15,6 @@
 
 namespace trainer {
 namespace {
-
-// What each feedback picture is for, in the author's words.
-const char* pictureRole(FeedbackPicture picture)
-{
-    switch (picture) {
-    case FeedbackPicture::Start:
-        return "начальная картинка окна вопросов";
-    case FeedbackPicture::Right:
-        return "картинка верного ответа";
-    case FeedbackPicture::Wrong:
-        return "картинка неверного ответа";
-    case FeedbackPicture::None:
-        break;
-    }
-    return "";
-}
 
 std::string inGuillemets(std::string_view text)
 {
@@ -65,7 +50,7 @@ public:
     }
 
 private:
-    PictureLocator locator_;
+    QuizFileLocator locator_;
     PictureLoader loader_;
     std::map<std::string, PictureOutcome> outcomes_;
 };
@@ -177,23 +162,23 @@ private:
                 "у темы " + inGuillemets(topic.name) + " не указана картинка: строка картинки пустая" + programSays);
         else if (outcome.found)
             add(CheckProblem::Kind::PictureInvalid, line, index,
-                "картинка темы не читается: " + PictureLocator::displayName(picture) + programSays);
+                "картинка темы не читается: " + QuizFileLocator::displayName(picture) + programSays);
         else
             add(CheckProblem::Kind::PictureMissing, line, index,
-                "картинка темы не найдена: " + PictureLocator::displayName(picture) + programSays);
+                "картинка темы не найдена: " + QuizFileLocator::displayName(picture) + programSays);
     }
 
     void checkFeedbackPictures()
     {
-        for (const FeedbackPicture picture : kFeedbackPictures) {
-            const std::string name = feedbackPictureName(picture);
+        for (const FeedbackPictureFacts& picture : kFeedbackPictures) {
+            const std::string name = picture.file;
             const PictureOutcome& outcome = pictures_.probe(name);
             if (outcome.ok)
                 continue;
             add(outcome.found ? CheckProblem::Kind::FeedbackPictureInvalid : CheckProblem::Kind::FeedbackPictureMissing,
                 std::nullopt, std::nullopt,
-                std::string(pictureRole(picture)) + (outcome.found ? " не читается: " : " не найдена: ")
-                    + PictureLocator::displayName(name) + " (программа сообщит " + inGuillemets(outcome.error) + ")");
+                std::string(picture.role) + (outcome.found ? " не читается: " : " не найдена: ")
+                    + QuizFileLocator::displayName(name) + " (программа сообщит " + inGuillemets(outcome.error) + ")");
         }
     }
 

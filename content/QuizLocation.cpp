@@ -1,6 +1,6 @@
 #include "content/QuizLocation.h"
 
-#include "content/PictureLocator.h"
+#include "content/QuizFileLocator.h"
 
 #include <optional>
 #include <system_error>
@@ -12,7 +12,7 @@ namespace {
 // folder made on Windows keeps working; `folder`/1.txt when there is none.
 std::filesystem::path taskFileIn(const std::filesystem::path& folder)
 {
-    const std::optional<std::filesystem::path> found = PictureLocator(folder).locate(kTaskFileName);
+    const std::optional<std::filesystem::path> found = QuizFileLocator(folder).locate(kTaskFileName);
     return found ? *found : folder / kTaskFileName;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/EncodedItems.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ struct tzadanie {
     std::string name;     // button caption, quiz window caption, result topic
     std::string picture;  // file name relative to the picture folder
     tmas items;
+    // Items read but not decoded yet, which follow `items`; see decodedItems.
+    EncodedItems encoded{};
 };
 
 // The result of one attempt. A reserved slot that was never filled has

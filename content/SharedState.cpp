@@ -1,5 +1,7 @@
 #include "content/SharedState.h"
 
+#include "content/TopicItems.h"
+
 #include <utility>
 
 namespace trainer {
@@ -21,7 +23,7 @@ std::size_t SharedState::reserveResultSlot()
 
 void SharedState::loadCurrent(std::size_t topicIndex)
 {
-    current = topics.at(topicIndex).items;
+    current = decodedItems(topics.at(topicIndex));
     for (tvopros& item : current)
         item.used = false;
     itemCount = current.size();

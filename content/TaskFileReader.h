@@ -33,7 +33,8 @@ struct ReadNote {
 
 // What a read gives besides the topics and the encoding.
 enum class ReadDetail {
-    TopicsOnly,  // what the program shows: `lines` and `notes` stay empty
+    TopicsOnly,  // what the program shows: `lines` and `notes` stay empty, and each
+                 // topic's items stay encoded until decodedItems decodes them
     ForAuthors,  // also where each topic stands and what was mended or cut
 };
 
@@ -64,8 +65,8 @@ private:
 };
 
 // Parses the bytes of a task file. Never throws for any content: every byte
-// sequence gives topics whose texts are valid UTF-8. The topics and the
-// encoding do not depend on `detail`.
+// sequence gives topics whose texts are valid UTF-8. The topics, once
+// their items are decoded, and the encoding do not depend on `detail`.
 TaskFile parseTaskFile(std::string_view bytes, ReadDetail detail = ReadDetail::ForAuthors);
 
 // Parses the bytes of a task file handed to the parser `pieceSize` bytes

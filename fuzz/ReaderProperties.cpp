@@ -1,6 +1,7 @@
 #include "fuzz/ReaderProperties.h"
 
 #include "content/TextCodec.h"
+#include "content/TopicItems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -176,7 +177,8 @@ std::optional<std::string> findReaderFault(std::string_view bytes)
     // give the same.
     const std::size_t pieceSize = pieceSizeFor(bytes);
     const ReadDetail detail = secondReadFor(bytes);
-    const TaskFile second = parseTaskFileInPieces(bytes, pieceSize, detail);
+    TaskFile second = parseTaskFileInPieces(bytes, pieceSize, detail);
+    decodeAllItems(second.topics);
     const auto fault = [&](const char* what) {
         return std::string(detail == ReadDetail::ForAuthors ? "a second read" : "a read of the topics only")
                + ", in pieces of " + std::to_string(pieceSize) + " bytes, " + what;

@@ -1,5 +1,6 @@
 #include "pictures/PictureLoader.h"
 
+#include "content/RegularFile.h"
 #include "pictures/PictureError.h"
 
 #include <QBuffer>
@@ -10,13 +11,8 @@
 #include <QSize>
 #include <QtEndian>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdint>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace trainer {
@@ -24,7 +20,7 @@ namespace {
 
 PictureError cannotOpen(std::string_view name)
 {
-    return PictureError("Cannot open file " + PictureLocator::displayName(name));
+    return PictureError("Cannot open file " + QuizFileLocator::displayName(name));
 }
 
 PictureError notValid()
@@ -82,24 +78,6 @@ constexpr qint64 kMegabyte = 1024 * 1024;
 // whatever the format: an 8-bit bitmap of 9000 x 9000 pixels is refused.
 constexpr qint64 kLeastBytesPerPixel = 4;
 
-// An open file, closed when the object goes; -1 when it could not be opened.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 // A reader that finds the format from the content and refuses images
 // over the memory limit, as both loading and checking read pictures.
 void prepare(QImageReader& reader)
@@ -112,30 +90,39 @@ void prepare(QImageReader& reader)
 
 PictureLoader::PictureLoader(std::filesystem::path root) : locator_(std::move(root)) {}
 
+RegularFile PictureLoader::open(std::string_view name) const
+{
+    // Opened by its bytes, since a name found in the Windows-1251 code page
+    // need not be valid UTF-8 as a QString would require.
+    const auto openAt = [](const std::optional<std::filesystem::path>& path) {
+        return path ? RegularFile(*path, kMaxFileBytes) : RegularFile("", kMaxFileBytes);
+    };
+    RegularFile file = openAt(locator_.asWritten(name));
+    if (!file.isOpen())
+        file = openAt(locator_.locate(name));
+    if (file.error() == EFBIG)
+        throw notValid();
+    if (!file.isOpen())
+        throw cannotOpen(name);
+    return file;
+}
+
 QImage PictureLoader::load(std::string_view name) const
 {
-    const auto path = locator_.locate(name);
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(*path, error))
-        throw cannotOpen(name);
-    // A file already too large is refused before any of it is read; one
-    // that grows while it is read is stopped below.
-    if (const auto size = std::filesystem::file_size(*path, error); !error && size > std::uintmax_t(kMaxFileBytes))
-        throw notValid();
-
-    std::ifstream file(*path, std::ios::binary);
-    if (!file)
-        throw cannotOpen(name);
+    RegularFile file = open(name);
     QByteArray bytes;
     char buffer[1 << 16];
-    while (file) {
-        file.read(buffer, sizeof buffer);
-        bytes.append(buffer, static_cast<qsizetype>(file.gcount()));
+    for (;;) {
+        const long got = file.read(buffer, sizeof buffer);
+        if (got < 0)
+            throw cannotOpen(name);
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<qsizetype>(got));
+        // The file may grow while it is read.
         if (bytes.size() > kMaxFileBytes)
             throw notValid();
     }
-    if (file.bad())
-        throw cannotOpen(name);
     if (isCutBitmap(bytes, bytes.size()))
         throw notValid();
 
@@ -151,27 +138,13 @@ QImage PictureLoader::load(std::string_view name) const
 
 void PictureLoader::check(std::string_view name) const
 {
-    // Opened by its bytes, since a name found in the Windows-1251 code page
-    // need not be valid UTF-8 as a QString would require, and without
-    // waiting on a named pipe, which is then refused by its kind.
-    const auto open = [](const std::optional<std::filesystem::path>& path) {
-        return path ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
-    };
-    int descriptor = open(locator_.asWritten(name));
-    if (descriptor < 0)
-        descriptor = open(locator_.locate(name));
-    const FileDescriptor file(descriptor);
-    struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        throw cannotOpen(name);
-    if (status.st_size > kMaxFileBytes)
-        throw notValid();
+    RegularFile file = open(name);
     QByteArray header(kCheckedHeaderBytes, Qt::Uninitialized);
-    const ssize_t got = ::read(file.get(), header.data(), static_cast<std::size_t>(header.size()));
+    const long got = file.read(header.data(), static_cast<std::size_t>(header.size()));
     if (got < 0)
         throw cannotOpen(name);
     header.truncate(got);
-    if (isCutBitmap(header, status.st_size))
+    if (isCutBitmap(header, file.size()))
         throw notValid();
 
     QBuffer start(&header);
@@ -179,11 +152,11 @@ void PictureLoader::check(std::string_view name) const
     QImageReader reader(&start);
     prepare(reader);
     QSize size = reader.size();
-    if (size.isEmpty() && got < status.st_size) {
+    if (size.isEmpty() && got < file.size()) {
         // The picture's size lies beyond the bytes read (JPEG metadata can
         // be long), or its format tells it only when decoding.
         QFile whole;
-        if (::lseek(file.get(), 0, SEEK_SET) != 0 || !whole.open(file.get(), QIODevice::ReadOnly))
+        if (!file.rewind() || !whole.open(file.descriptor(), QIODevice::ReadOnly))
             throw cannotOpen(name);
         QImageReader wholeReader(&whole);
         prepare(wholeReader);

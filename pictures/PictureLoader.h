@@ -1,6 +1,7 @@
 #pragma once
 
-#include "content/PictureLocator.h"
+#include "content/QuizFileLocator.h"
+#include "content/RegularFile.h"
 
 #include <QImage>
 
@@ -35,7 +36,11 @@ public:
     void check(std::string_view name) const;
 
 private:
-    PictureLocator locator_;
+    // The picture file named, open; throws what load() throws for a file
+    // that is missing, unreadable, no regular file or over the size limit.
+    RegularFile open(std::string_view name) const;
+
+    QuizFileLocator locator_;
 };
 
 }  // namespace trainer

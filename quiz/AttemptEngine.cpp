@@ -1,5 +1,6 @@
 #include "quiz/AttemptEngine.h"
 
+#include "content/TopicItems.h"
 #include "quiz/LockingRule.h"
 
 #include <array>
@@ -30,8 +31,8 @@ StartResult AttemptEngine::startAttempt(std::size_t topicIndex)
 {
     if (topicIndex >= state_.topics.size())
         return {false, "Нет темы с номером " + std::to_string(topicIndex + 1) + "."};
-    const tzadanie& topic = state_.topics[topicIndex];
-    if (!hasEnoughItems(topic.items))
+    tzadanie& topic = state_.topics[topicIndex];
+    if (!hasEnoughItems(decodedItems(topic)))
         return {false, tooFewItemsRefusal(topic.name)};
 
     state_.reserveResultSlot();

@@ -1,6 +1,6 @@
 #include "screens/Unit2.h"
 
-#include "pictures/PictureNames.h"
+#include "pictures/FeedbackPictures.h"
 #include "screens/Accessibility.h"
 #include "screens/FormSetup.h"
 #include "screens/RepeatedKeyFilter.h"
@@ -26,22 +26,6 @@ constexpr int kTextMargin = 8;
 int answerKey(int position)
 {
     return Qt::Key_1 + position;
-}
-
-// What the feedback picture tells, for screen readers.
-QString pictureMeaning(FeedbackPicture picture)
-{
-    switch (picture) {
-    case FeedbackPicture::Start:
-        return QStringLiteral("Начало");
-    case FeedbackPicture::Right:
-        return QStringLiteral("Верно");
-    case FeedbackPicture::Wrong:
-        return QStringLiteral("Неверно");
-    case FeedbackPicture::None:
-        break;
-    }
-    return {};
 }
 
 QString qText(const std::string& utf8)
@@ -228,11 +212,11 @@ void TForm2::showPicture(FeedbackPicture picture)
     // A picture that cannot be loaded leaves the frame empty rather than
     // showing the previous answer's picture.
     ui->Image1->clear();
-    setAccessibleNameOnChange(*ui->Image1, pictureMeaning(picture));
-    const char* file = feedbackPictureName(picture);
-    if (!file)
+    const FeedbackPictureFacts* facts = feedbackPictureFacts(picture);
+    setAccessibleNameOnChange(*ui->Image1, facts ? QString::fromUtf8(facts->meaning) : QString());
+    if (!facts)
         return;
-    runReported(reporter_, [&] { ui->Image1->setPixmap(QPixmap::fromImage(pictures_.load(file))); });
+    runReported(reporter_, [&] { ui->Image1->setPixmap(QPixmap::fromImage(pictures_.load(facts->file))); });
 }
 
 void TForm2::keepFocusReachable()

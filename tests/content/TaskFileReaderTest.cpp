@@ -1,5 +1,6 @@
 #include "content/TaskFileReader.h"
 #include "content/TextCodec.h"
+#include "content/TopicItems.h"
 
 #include <gtest/gtest.h>
 
@@ -265,9 +266,11 @@ TEST(TaskFileReader, everyTextIsValidUtf8WhateverTheBytes)
     }
 }
 
-// Everything a read gives, one line per fact, for comparing two reads.
-std::string describe(const TaskFile& file)
+// Everything a read gives, one line per fact, for comparing two reads;
+// items still encoded are decoded first.
+std::string describe(TaskFile file)
 {
+    decodeAllItems(file.topics);
     std::string out = file.encoding == TaskFileEncoding::Utf8 ? "utf-8\n" : "windows-1251\n";
     for (std::size_t t = 0; t < file.topics.size(); ++t) {
         const tzadanie& topic = file.topics[t];
@@ -290,6 +293,7 @@ std::string describe(const TaskFile& file)
 struct PiecesCase {
     const char* name;
     std::string bytes;
+    TaskFileEncoding encoding;
 };
 
 void PrintTo(const PiecesCase& piecesCase, std::ostream* out)
@@ -303,7 +307,9 @@ class PiecesTest : public ::testing::TestWithParam<PiecesCase> {};
 // character or a cut can fall between two pieces.
 TEST_P(PiecesTest, readsAlikeInPiecesOfAnySize)
 {
-    const std::string whole = describe(parseTaskFile(GetParam().bytes));
+    const TaskFile file = parseTaskFile(GetParam().bytes);
+    EXPECT_EQ(file.encoding, GetParam().encoding);
+    const std::string whole = describe(file);
     for (std::size_t pieceSize = 1; pieceSize <= 9; ++pieceSize)
         EXPECT_EQ(describe(parseTaskFileInPieces(GetParam().bytes, pieceSize)), whole) << "pieces of " << pieceSize;
 }
@@ -314,28 +320,34 @@ const std::string kCutUtf8 = "Тема\nт.bmp\n" + std::string(29, 'x') + "жз
 INSTANTIATE_TEST_SUITE_P(
     Reader, PiecesTest,
     ::testing::Values(
-        PiecesCase{"crLfBlocks", "Topic\r\np.bmp\r\nq1-a1\r\n\r\n#\r\nNext\r\nn.bmp\r\nx-y\r\n#\r\n"},
-        PiecesCase{"loneCrStaysInItsLine", "T\rU\nt.bmp\r\r\nq\r-a\r\n#\n\r"},
-        PiecesCase{"windows1251CutsAndAnUndefinedByte", "T\x98\nt.bmp\n" + kCut1251 + "\n" + kCut1251 + "\n"},
-        PiecesCase{"utf8CutsWithABom", "\xEF\xBB\xBF" + kCutUtf8},
-        PiecesCase{"utf8CutsWithoutABom", kCutUtf8},
-        PiecesCase{"utf8UntilALateByteMakesItWindows1251", kCutUtf8 + kCutUtf8 + "\xFF\n"},
-        PiecesCase{"utf8CharacterCutShortAtTheEnd", kCutUtf8 + "\xD0"},
-        PiecesCase{"bomThenWindows1251", "\xEF\xBB\xBF\xD2\xE5\xEC\xE0\nt.bmp\n#\n"},
-        PiecesCase{"bomAloneAndCtrlZInsideIt", "\xEF\xBB\x1A\xBF"},
-        PiecesCase{"ctrlZEndsTheText", "A\na.bmp\nq-a\r\x1A\n#\nB\n"},
-        PiecesCase{"emptyLinesBeforeAndAfterBlocks", "\n\r\nq-a\n#\n\n\n#\n\n\r\n\n"},
-        PiecesCase{"blockCutShortAfterItsName", "A\na.bmp\n#\nOnly a name"},
-        PiecesCase{"lastBlockWithoutHash", "A\na.bmp\nq-a\n\n\n"},
-        PiecesCase{"hashLikeLines", "A\na.bmp\n# \n #\n-#\n#-\n#\r\n"}),
+        PiecesCase{"crLfBlocks", "Topic\r\np.bmp\r\nq1-a1\r\n\r\n#\r\nNext\r\nn.bmp\r\nx-y\r\n#\r\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"loneCrStaysInItsLine", "T\rU\nt.bmp\r\r\nq\r-a\r\n#\n\r", TaskFileEncoding::Windows1251},
+        PiecesCase{"windows1251CutsAndAnUndefinedByte", "T\x98\nt.bmp\n" + kCut1251 + "\n" + kCut1251 + "\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"utf8CutsWithABom", "\xEF\xBB\xBF" + kCutUtf8, TaskFileEncoding::Utf8},
+        PiecesCase{"utf8CutsWithoutABom", kCutUtf8, TaskFileEncoding::Utf8},
+        PiecesCase{"utf8UntilALateByteMakesItWindows1251", kCutUtf8 + kCutUtf8 + "\xFF\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"utf8CharacterCutShortAtTheEnd", kCutUtf8 + "\xD0", TaskFileEncoding::Windows1251},
+        PiecesCase{"bomThenAsciiOnly", "\xEF\xBB\xBFT\nt.bmp\nq-a\n#\n", TaskFileEncoding::Utf8},
+        PiecesCase{"bomThenWindows1251", "\xEF\xBB\xBF\xD2\xE5\xEC\xE0\nt.bmp\n#\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"bomAloneAndCtrlZInsideIt", "\xEF\xBB\x1A\xBF", TaskFileEncoding::Windows1251},
+        PiecesCase{"ctrlZEndsTheText", "A\na.bmp\nq-a\r\x1A\n#\nB\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"emptyLinesBeforeAndAfterBlocks", "\n\r\nq-a\n#\n\n\n#\n\n\r\n\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"blockCutShortAfterItsName", "A\na.bmp\n#\nOnly a name", TaskFileEncoding::Windows1251},
+        PiecesCase{"lastBlockWithoutHash", "A\na.bmp\nq-a\n\n\n", TaskFileEncoding::Windows1251},
+        PiecesCase{"hashLikeLines", "A\na.bmp\n# \n #\n-#\n#-\n#\r\n", TaskFileEncoding::Windows1251}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TaskFileReader, topicsOnlyReadGivesTheSameTopicsAndNothingElse)
 {
     for (const std::string& bytes : {"T\x98\nt.bmp\n" + kCut1251 + "\n#\nU\nu.bmp\nq-a\n", kCutUtf8}) {
         const TaskFile full = parseTaskFile(bytes);
-        const TaskFile topicsOnly = parseTaskFile(bytes, ReadDetail::TopicsOnly);
+        TaskFile topicsOnly = parseTaskFile(bytes, ReadDetail::TopicsOnly);
         ASSERT_FALSE(full.notes.empty());
+        ASSERT_FALSE(full.topics.empty());
+        EXPECT_TRUE(topicsOnly.topics[0].items.empty()) << "decoded before the topic is played";
+        EXPECT_EQ(topicsOnly.topics[0].encoded.size(), full.topics[0].items.size());
+        EXPECT_EQ(decodedItems(topicsOnly.topics[0]).size(), full.topics[0].items.size());
+        EXPECT_EQ(decodedItems(topicsOnly.topics[0]).size(), full.topics[0].items.size()) << "decoded twice";
         TaskFile expected = full;
         expected.lines.clear();
         expected.notes.clear();
@@ -388,6 +400,21 @@ TEST_F(TaskFileOnDisk, unreadableFileIsAnIoErrorWithItsCode)
     } catch (const TaskFileError& error) {
         EXPECT_EQ(error.code(), EISDIR);
         EXPECT_EQ(std::string(error.what()), "I/O error " + std::to_string(EISDIR));
+    }
+}
+
+TEST_F(TaskFileOnDisk, fileOneByteOverTheLimitIsRefusedUnread)
+{
+    const auto path = folder_ / "1.txt";
+    std::ofstream(path) << "T\nt.bmp\n";
+    // 64 MiB and one byte; sparse, so it takes no disk space.
+    std::filesystem::resize_file(path, std::uintmax_t(64) * 1024 * 1024 + 1);
+    try {
+        readTaskFile(path.string());
+        FAIL() << "no error";
+    } catch (const TaskFileError& error) {
+        EXPECT_EQ(error.code(), EFBIG);
+        EXPECT_EQ(std::string(error.what()), "I/O error " + std::to_string(EFBIG));
     }
 }
 

@@ -27,13 +27,16 @@ TEST(TextCodec, windows1251KnownLetters)
     EXPECT_EQ(decodeWindows1251("\xA8\xB8\xB9"), "Ёё№");
     EXPECT_EQ(encodeWindows1251("уд.bmp"), std::string("\xF3\xE4.bmp"));
     EXPECT_EQ(encodeWindows1251("日本"), std::nullopt);
+    EXPECT_EQ(encodeWindows1251("\u0080"), std::nullopt);  // the first character past ASCII is not in the code page
+    EXPECT_EQ(encodeWindows1251("\xD0" "A"), std::nullopt);  // not UTF-8
 }
 
 TEST(TextCodec, undefinedByteIsReportedAtItsOffset)
 {
     std::vector<std::size_t> offsets;
-    EXPECT_EQ(decodeWindows1251("ab\x98" "c\x98", &offsets), "ab\uFFFD" "c\uFFFD");
-    EXPECT_EQ(offsets, (std::vector<std::size_t>{2, 4}));
+    EXPECT_EQ(decodeWindows1251(std::string("\0ab\x98" "c\x98\xFF", 7), &offsets),
+              std::string("\0ab\uFFFD" "c\uFFFD" "я", 12));
+    EXPECT_EQ(offsets, (std::vector<std::size_t>{3, 5}));
 }
 
 TEST(TextCodec, longTextIsDecodedWholeWithItsUndefinedBytes)
@@ -101,7 +104,19 @@ INSTANTIATE_TEST_SUITE_P(TextCodec, Utf8ValidityTest,
                                            Utf8Case{"\xF4\x90\x80\x80", false},  // above U+10FFFF
                                            Utf8Case{"\xD0", false},              // cut short
                                            Utf8Case{"\x80", false},              // stray continuation
-                                           Utf8Case{"\xD1\xF2\xEE", false}));    // Windows-1251 "Сто"
+                                           Utf8Case{"\xD1\xF2\xEE", false},   // Windows-1251 "Сто"
+                                           // The edges of each length, and the overlong forms just below them.
+                                           Utf8Case{"\xC2\x80", true},          // U+0080
+                                           Utf8Case{"\xDF\xBF", true},          // U+07FF
+                                           Utf8Case{"\xC1\xBF", false},         // overlong U+007F
+                                           Utf8Case{"\xE0\xA0\x80", true},      // U+0800
+                                           Utf8Case{"\xE0\x9F\xBF", false},     // overlong U+07FF
+                                           Utf8Case{"\xEF\xBF\xBF", true},      // U+FFFF
+                                           Utf8Case{"\xF0\x90\x80\x80", true},  // U+10000
+                                           Utf8Case{"\xF0\x8F\xBF\xBF", false}, // overlong U+FFFF
+                                           Utf8Case{"\xF1\x80\x80\x80", true},  // U+40000
+                                           Utf8Case{"\xF3\xBF\xBF\xBF", true},  // U+FFFFF
+                                           Utf8Case{"\xF4\x8F\xBF\xBF", true})); // U+10FFFF
 
 TEST(TextCodec, prefixCountsCharactersNotBytes)
 {
@@ -115,6 +130,9 @@ TEST(TextCodec, foldCaseFoldsLatinAndCyrillic)
     EXPECT_EQ(foldCase("УД.BMP"), "уд.bmp");
     EXPECT_EQ(foldCase("ЁЖИК Ъ"), "ёжик ъ");
     EXPECT_EQ(foldCase("already"), "already");
+    EXPECT_EQ(foldCase("Ω 日本 😀"), "Ω 日本 😀");
+    EXPECT_EQ(foldCase("ЀЏАЯ@[Ѐ"), "ѐџая@[ѐ");
+    EXPECT_EQ(foldCase("\xFF" "AB"), "\uFFFD" "ab");  // a byte that is no UTF-8 stands for one character
 }
 
 }  // namespace

@@ -134,6 +134,21 @@ TEST_F(AttemptEngineTest, StartReservesSlotCopiesItemsAndPrepareShowsTheFirstQue
     EXPECT_TRUE(state.current[1].used);
 }
 
+// A topic read for the program keeps its items encoded until it is played.
+TEST_F(AttemptEngineTest, ItemsStillEncodedCountTowardsTheFiveAndArePlayedInFileOrder)
+{
+    state.topics[kFourItems].encoded.add("q4", "a4");
+
+    ASSERT_TRUE(engine.startAttempt(kFourItems).started);
+
+    ASSERT_EQ(state.current.size(), 5u);
+    EXPECT_EQ(state.current[3].question, "q3");
+    EXPECT_EQ(state.current[4].question, "q4");
+    EXPECT_EQ(state.current[4].answer, "a4");
+    EXPECT_TRUE(state.topics[kFourItems].encoded.empty());
+    EXPECT_EQ(state.topics[kFourItems].items.size(), 5u);
+}
+
 TEST_F(AttemptEngineTest, RightAnswerIsAppendedToTheQuestionWithADashAndNoSpaces)
 {
     state.topics[kFiveItems].items[2] = {"Столица Франции", "Париж", false};
@@ -381,8 +396,18 @@ TEST_F(AttemptEngineTest, OperationsWithoutAnAttemptChangeNothing)
 
     EXPECT_EQ(state.resultCount, 0u);
     EXPECT_EQ(engine.questionNo(), 0);
-    EXPECT_EQ(engine.view().continueCaption, "Начать");
-    EXPECT_EQ(engine.view().caption, "Form2");
+    // The view is still the quiz window's first look: no picture, and
+    // nothing but the start button shown.
+    const QuizView& view = engine.view();
+    EXPECT_EQ(view.continueCaption, "Начать");
+    EXPECT_EQ(view.caption, "Form2");
+    EXPECT_EQ(view.picture, FeedbackPicture::None);
+    EXPECT_FALSE(view.headingVisible);
+    EXPECT_FALSE(view.questionVisible);
+    EXPECT_FALSE(view.errorDisplayVisible);
+    for (const AnswerView& answer : view.answers)
+        EXPECT_FALSE(answer.visible);
+    EXPECT_TRUE(view.answersEnabled);
 }
 
 struct RefusalCase {

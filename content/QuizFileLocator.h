@@ -7,17 +7,17 @@
 
 namespace trainer {
 
-// Finds picture files named the way task files name them: relative to the
-// working folder, with "\" or "/" between folders, in UTF-8. The task file
-// of a quiz folder is found the same way.
+// Finds the files of a quiz, its pictures and its task file, named the way
+// task files name pictures: relative to a root folder, with "\" or "/"
+// between folders, in UTF-8.
 //
 // Each part of the name is matched as UTF-8 first, then as the
 // Windows-1251 bytes of the same text, then by a case-insensitive match
 // among the entries of its folder, so folders made on Windows keep working.
-class PictureLocator {
+class QuizFileLocator {
 public:
     // `root` is the folder relative names start from.
-    explicit PictureLocator(std::filesystem::path root = ".");
+    explicit QuizFileLocator(std::filesystem::path root = ".");
 
     // The name with every "\" turned into "/", as shown in messages.
     static std::string displayName(std::string_view name);

@@ -1,4 +1,4 @@
-#include "content/PictureLocator.h"
+#include "content/QuizFileLocator.h"
 
 #include "content/TextCodec.h"
 
@@ -56,9 +56,9 @@ std::optional<std::filesystem::path> findPart(const std::filesystem::path& folde
 
 }  // namespace
 
-PictureLocator::PictureLocator(std::filesystem::path root) : root_(std::move(root)) {}
+QuizFileLocator::QuizFileLocator(std::filesystem::path root) : root_(std::move(root)) {}
 
-std::string PictureLocator::displayName(std::string_view name)
+std::string QuizFileLocator::displayName(std::string_view name)
 {
     std::string shown(name);
     for (char& c : shown)
@@ -67,7 +67,7 @@ std::string PictureLocator::displayName(std::string_view name)
     return shown;
 }
 
-std::optional<std::filesystem::path> PictureLocator::asWritten(std::string_view name) const
+std::optional<std::filesystem::path> QuizFileLocator::asWritten(std::string_view name) const
 {
     if (name.empty() || name.front() == '/' || name.front() == '\\')
         return std::nullopt;
@@ -83,7 +83,7 @@ std::optional<std::filesystem::path> PictureLocator::asWritten(std::string_view 
     return path;
 }
 
-std::optional<std::filesystem::path> PictureLocator::locate(std::string_view name) const
+std::optional<std::filesystem::path> QuizFileLocator::locate(std::string_view name) const
 {
     const auto written = asWritten(name);
     if (!written)

@@ -1,0 +1,38 @@
+#include "content/EncodedItems.h"
+
+#include "content/Records.h"
+#include "content/TextCodec.h"
+
+namespace trainer {
+
+void EncodedItems::add(std::string_view question, std::string_view answer)
+{
+    bytes_.append(question);
+    bytes_ += '-';
+    bytes_.append(answer);
+    bytes_ += '\n';
+    ++count_;
+}
+
+std::vector<tvopros> EncodedItems::decode() const
+{
+    const auto text = [this](std::string_view bytes) {
+        return windows1251_ ? text::decodeWindows1251(bytes) : std::string(bytes);
+    };
+    std::vector<tvopros> items;
+    items.reserve(count_);
+    std::string_view rest = bytes_;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        const std::size_t dash = line.find('-');
+        tvopros item;
+        item.question = text(line.substr(0, dash));
+        item.answer = text(line.substr(dash + 1));
+        items.push_back(std::move(item));
+        rest.remove_prefix(end + 1);
+    }
+    return items;
+}
+
+}  // namespace trainer

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trainer {
+
+struct tvopros;
+
+// The items of a topic as the task file holds them, not yet decoded: the
+// question and answer of each already cut to kShortTextLength characters,
+// in the file's encoding. A topic read for the program keeps its items so
+// until it is first played, so that start-up does not make every item of
+// a large quiz.
+class EncodedItems {
+public:
+    // Adds an item: `question` is empty for a line without a "-".
+    void add(std::string_view question, std::string_view answer);
+
+    // Whether the text is Windows-1251; otherwise it is UTF-8.
+    void setWindows1251(bool windows1251) { windows1251_ = windows1251; }
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // The items, decoded to UTF-8, in file order.
+    std::vector<tvopros> decode() const;
+
+private:
+    // Each item as "question-answer\n": a question holds no "-" and no
+    // text holds a line feed.
+    std::string bytes_;
+    std::size_t count_ = 0;
+    bool windows1251_ = false;
+};
+
+}  // namespace trainer
