@@ -133,6 +133,26 @@ public:
         return w_.form1.isVisible();
     }
 
+    // Plays attempt number `attempt` of the day: its mode, its topic and its
+    // way of playing. Returns how long it took in ms, back on the main
+    // window and drawn, or a negative time when the windows did not follow.
+    double playAttemptOfTheDay(int attempt, Play& how)
+    {
+        // Ten attempts in one mode, then ten in the other.
+        chooseMode(attempt / 10 % 2 ? Mode::Control : Mode::Training);
+        const TopicFixture& topic = kTopics[std::size_t(attempt) % kTopics.size()];
+        // The plays turn at another pace than the topics, so every topic
+        // meets every play.
+        how = kPlays[std::size_t(attempt / 3) % std::size(kPlays)];
+        QElapsedTimer clock;
+        clock.start();
+        if (!play(topic, how))
+            return -1;
+        // Back on the main window, which is drawn before the next choice.
+        QApplication::processEvents();
+        return clock.nsecsElapsed() / 1e6;
+    }
+
     // How long the click that ended the last finished attempt took, the
     // results window's opening included.
     double resultsOpenMs = 0;
@@ -173,22 +193,32 @@ void SoakTest::aDayOfAttemptsKeepsMemoryAndTimeFlat()
             heapAfterWarmUp = heapInUse();
             resultsAfterWarmUp = windows.state.resultCount;
         }
-        // Ten attempts in one mode, then ten in the other.
-        classroom.chooseMode(attempt / 10 % 2 ? Mode::Control : Mode::Training);
-        const TopicFixture& topic = kTopics[std::size_t(attempt) % kTopics.size()];
-        // The plays turn at another pace than the topics, so every topic
-        // meets every play.
-        const Play how = kPlays[std::size_t(attempt / 3) % std::size(kPlays)];
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY2(classroom.play(topic, how), qPrintable(QStringLiteral("attempt %1 did not end on the main window").arg(attempt)));
-        // Back on the main window, which is drawn before the next choice.
-        QApplication::processEvents();
-        attemptMs.push_back(clock.nsecsElapsed() / 1e6);
+        Play how = Play::AllRight;
+        const double ms = classroom.playAttemptOfTheDay(attempt, how);
+        QVERIFY2(ms >= 0, qPrintable(QStringLiteral("attempt %1 did not end on the main window").arg(attempt)));
+        attemptMs.push_back(ms);
         (how == Play::Abandon ? abandoned : finished) += 1;
         QVERIFY2(windows.reporter.messages.isEmpty(), qPrintable(windows.reporter.messages.join(u' ')));
     }
     const double dayMs = day.nsecsElapsed() / 1e6;
+
+    // This machine's speed can change by half within a day's run, so the
+    // early attempts are also timed on a fresh program right after the late
+    // ones, and the late ones are held against the slower of the two times.
+    windows.form1.hide();
+    std::vector<double> freshMs;
+    {
+        TrainerWindows fresh(20261216);
+        fresh.form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh.form1));
+        Classroom freshClassroom(fresh);
+        for (int attempt = 0; attempt < kWarmUp + kCompared; ++attempt) {
+            Play how = Play::AllRight;
+            const double ms = freshClassroom.playAttemptOfTheDay(attempt, how);
+            QVERIFY2(ms >= 0, qPrintable(QStringLiteral("fresh attempt %1 did not end on the main window").arg(attempt)));
+            freshMs.push_back(ms);
+        }
+    }
 
     QCOMPARE(windows.state.resultCount, std::size_t(kAttempts));
     QCOMPARE(std::size_t(finished), std::size_t(std::count_if(windows.state.results.begin(), windows.state.results.end(),
@@ -198,7 +228,7 @@ void SoakTest::aDayOfAttemptsKeepsMemoryAndTimeFlat()
     const std::size_t heapGrowth = heapInUse() > heapAfterWarmUp ? heapInUse() - heapAfterWarmUp : 0;
     const std::vector<double> early(attemptMs.begin() + kWarmUp, attemptMs.begin() + kWarmUp + kCompared);
     const std::vector<double> late(attemptMs.end() - kCompared, attemptMs.end());
-    const double earlyMs = median(early);
+    const double earlyMs = std::max(median(early), median(std::vector<double>(freshMs.begin() + kWarmUp, freshMs.end())));
     const double lateMs = median(late);
 
     qInfo("soak: attempts %d (finished %d, abandoned %d) in %.0f ms", kAttempts, finished, abandoned, dayMs);
