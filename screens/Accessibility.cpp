@@ -16,12 +16,6 @@
 namespace trainer {
 namespace {
 
-// A widget read with a role of our choosing.
-class RoleAccessible : public QAccessibleWidget {
-public:
-    RoleAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
-};
-
 // A label with a role of our choosing, read by its accessible name or else
 // by its text; one that is never seen is not visible.
 class LabelAccessible : public QAccessibleWidget {
@@ -210,7 +204,7 @@ QAccessibleInterface* roleFactory(const QString& className, QObject* object)
         return nullptr;
     if (qobject_cast<TForm2*>(widget) || qobject_cast<TForm3*>(widget)) {
         if (className == QLatin1String(widget->metaObject()->className()))
-            return new RoleAccessible(widget, QAccessible::Window);
+            return new QAccessibleWidget(widget, QAccessible::Window);
         return nullptr;
     }
     if (className == QLatin1String("QLabel")) {
@@ -226,7 +220,7 @@ QAccessibleInterface* roleFactory(const QString& className, QObject* object)
     if (LazyRows* rows = rowPanels().value(widget))
         return new RowsPanelAccessible(widget, *rows);
     if (className == QLatin1String("QFrame"))
-        return new RoleAccessible(widget, QAccessible::Pane);
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     return nullptr;
 }
 

@@ -41,6 +41,8 @@ void readAsRows(QWidget& panel, LazyRows& rows);
 // - a label with the dynamic property readAs = "heading" is a heading, and
 //   screen readers read its description with it, which they never do for
 //   a label;
+// - a titled group box is a section named by its title, which screen
+//   readers then say once for a radio button in it, not twice;
 // - a label that lies wholly outside its parent, so that it is never seen,
 //   is not visible.
 // Each window calls it before it makes its controls; the roles are
