@@ -71,12 +71,19 @@ trap cleanup EXIT
 step() { echo "screen-reader: $*"; }
 
 fail() {
+  set +e
   echo "screen-reader: FAILED: $*" >&2
   echo "screen-reader: heard since the last step (utterance $((mark + 1)) of $(wc -l <"$spoken") on):" >&2
   tail -n +"$((mark + 1))" "$spoken" | sed 's/^/  /' >&2
   cp "$spoken" "$artifacts/screen-reader-spoken.txt" 2>/dev/null
   cp "$work/orca-debug.txt" "$artifacts/screen-reader-orca-debug.txt" 2>/dev/null
-  sed 's/^/  program: /' "$work/program.log" >&2 2>/dev/null
+  if [ -n "${wm_pid:-}" ] && ! kill -0 "$wm_pid" 2>/dev/null; then
+    echo "screen-reader: the window manager is no longer running" >&2
+  fi
+  local log
+  for log in program openbox; do
+    [ -s "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log" >&2
+  done
   report_screen "$artifacts/screen-reader-failure.png" "screen-reader:"
   exit 1
 }

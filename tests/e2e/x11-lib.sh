@@ -31,12 +31,19 @@ report_screen() {
 # start_window_manager LOG SECONDS
 # Starts openbox, its output in LOG, and sets wm_pid to its process id.
 # Returns 1 when it has not taken charge of the display within SECONDS.
+# Openbox now and then fails to open a display that has just started; it is
+# started again then, as long as time is left.
 start_window_manager() {
+  local deadline=$((SECONDS + $2))
   openbox >"$1" 2>&1 &
   wm_pid=$!
-  local deadline=$((SECONDS + $2))
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; do
     [ "$SECONDS" -le "$deadline" ] || return 1
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      echo "(openbox ended; started again)" >>"$1"
+      openbox >>"$1" 2>&1 &
+      wm_pid=$!
+    fi
     sleep 0.1
   done
 }
