@@ -94,8 +94,13 @@ void BlockGrammar::openBlock()
     blockOpen_ = true;
     expecting_ = Expecting::Name;
     file_.topics.emplace_back();
-    if (forAuthors_)
+    if (forAuthors_) {
         file_.lines.emplace_back();
+    } else {
+        if (!itemTexts_)
+            itemTexts_ = std::make_shared<ItemTextStore>();
+        file_.topics.back().encoded = EncodedItems(itemTexts_);
+    }
     const std::size_t first = lineNumber_ - pendingEmptyLines_;
     for (std::size_t line = first; line < lineNumber_; ++line)
         completeLine(line);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "content/ItemPart.h"
+#include "content/ItemTextStore.h"
 #include "content/LineReceiver.h"
 #include "content/TaskFileReader.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,10 @@ private:
     ItemPart beforeDash_;
     ItemPart afterDash_;
     std::vector<std::size_t> offsets_;
+
+    // Where the topics read for the program keep their items, all of them
+    // in one store.
+    std::shared_ptr<ItemTextStore> itemTexts_;
 };
 
 }  // namespace trainer

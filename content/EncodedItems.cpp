@@ -3,14 +3,21 @@
 #include "content/Records.h"
 #include "content/TextCodec.h"
 
+#include <utility>
+
 namespace trainer {
+
+EncodedItems::EncodedItems(std::shared_ptr<ItemTextStore> store) : store_(std::move(store)) {}
 
 void EncodedItems::add(std::string_view question, std::string_view answer)
 {
-    bytes_.append(question);
-    bytes_ += '-';
-    bytes_.append(answer);
-    bytes_ += '\n';
+    if (!store_)
+        store_ = std::make_shared<ItemTextStore>();
+    const std::string_view item = store_->store(question, answer);
+    if (!runs_.empty() && runs_.back().data() + runs_.back().size() == item.data())
+        runs_.back() = {runs_.back().data(), runs_.back().size() + item.size()};
+    else
+        runs_.push_back(item);
     ++count_;
 }
 
@@ -21,16 +28,17 @@ std::vector<tvopros> EncodedItems::decode() const
     };
     std::vector<tvopros> items;
     items.reserve(count_);
-    std::string_view rest = bytes_;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        const std::size_t dash = line.find('-');
-        tvopros item;
-        item.question = text(line.substr(0, dash));
-        item.answer = text(line.substr(dash + 1));
-        items.push_back(std::move(item));
-        rest.remove_prefix(end + 1);
+    for (std::string_view rest : runs_) {
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            const std::size_t dash = line.find('-');
+            tvopros item;
+            item.question = text(line.substr(0, dash));
+            item.answer = text(line.substr(dash + 1));
+            items.push_back(std::move(item));
+            rest.remove_prefix(end + 1);
+        }
     }
     return items;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "content/ItemTextStore.h"
+
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,12 @@ struct tvopros;
 // a large quiz.
 class EncodedItems {
 public:
+    // Items kept in a store of their own, made when the first is added.
+    EncodedItems() = default;
+    // Items kept in `store`, which the items of other topics of the same
+    // read may share.
+    explicit EncodedItems(std::shared_ptr<ItemTextStore> store);
+
     // Adds an item: `question` is empty for a line without a "-".
     void add(std::string_view question, std::string_view answer);
 
@@ -29,9 +37,11 @@ public:
     std::vector<tvopros> decode() const;
 
 private:
-    // Each item as "question-answer\n": a question holds no "-" and no
-    // text holds a line feed.
-    std::string bytes_;
+    std::shared_ptr<ItemTextStore> store_;
+    // The items in `store_`, each as "question-answer\n" (a question holds
+    // no "-" and no text holds a line feed), in runs of items stored one
+    // after another.
+    std::vector<std::string_view> runs_;
     std::size_t count_ = 0;
     bool windows1251_ = false;
 };

@@ -11,8 +11,11 @@
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace trainer {
 
@@ -20,7 +23,9 @@ namespace trainer {
 // random source, the attempt engine, the pictures and the three windows,
 // made in start-up order (the main window first) and wired so that one
 // window is visible at a time; then the task file of `quiz`, by default
-// the working folder's, is read into the main window. With no quiz the
+// the working folder's, is read into the main window (on a thread of its
+// own while the windows are made, so that a large file costs the start-up
+// less; it is shown, or its error reported, once they are). With no quiz the
 // main window stays empty and `reporter` is told how to open one. The
 // program itself, its tests and the developers' tools all make it here.
 //
@@ -28,6 +33,10 @@ namespace trainer {
 // program, as must `memory`, which keeps the last quiz the user named;
 // without it nothing is remembered. Nothing is shown until show().
 class TrainerProgram {
+    // Made first, so that the first quiz is being read while the members
+    // below are made.
+    std::future<std::vector<tzadanie>> firstTopics_;
+
 public:
     TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
                    const std::optional<QuizLocation>& quiz = quizInWorkingFolder(),
@@ -53,6 +62,10 @@ public:
     TForm3 Form3;
 
 private:
+    // Shows the topics `read` gives in place of the current ones and
+    // remembers `quiz`, as open() does; reports what `read` throws.
+    bool replaceTopics(const QuizLocation& quiz, const std::function<std::vector<tzadanie>()>& read);
+
     ErrorReporter& reporter_;
     const QuizMemory* memory_;
 };

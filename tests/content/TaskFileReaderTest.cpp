@@ -355,6 +355,37 @@ TEST(TaskFileReader, topicsOnlyReadGivesTheSameTopicsAndNothingElse)
     }
 }
 
+// The items of a quiz read for the program are kept in blocks that grow
+// to 2 MiB; items on either side of every block's end, in topics that
+// cross one, in copies of the topics that outlive the read, are all kept.
+TEST(TaskFileReader, topicsOnlyReadKeepsEveryItemOfALargeQuiz)
+{
+    std::string bytes;
+    for (const char* topic : {"A", "B", "C"}) {
+        bytes += std::string(topic) + "\n" + topic + ".bmp\n";
+        for (std::size_t item = 0; item < 30000; ++item) {
+            const std::string number = std::to_string(item);
+            if (item % 7 == 0)
+                bytes += std::string(1 + item % 30, 'a') + number + "\n";
+            else
+                bytes += number + std::string(item % 31, 'q') + "-" + std::string(item % 29, 'a') + number + "\n";
+        }
+        bytes += "#\n";
+    }
+    ASSERT_GT(bytes.size(), 3u * 1024 * 1024) << "reaches the first block of 2 MiB";
+    TaskFile expected = parseTaskFile(bytes);
+    expected.lines.clear();
+    expected.notes.clear();
+
+    TaskFile fromCopies;
+    {
+        const TaskFile topicsOnly = parseTaskFile(bytes, ReadDetail::TopicsOnly);
+        fromCopies.encoding = topicsOnly.encoding;
+        fromCopies.topics = topicsOnly.topics;
+    }
+    EXPECT_EQ(describe(std::move(fromCopies)), describe(expected));
+}
+
 class TaskFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override
