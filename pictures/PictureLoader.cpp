@@ -79,11 +79,17 @@ constexpr qint64 kMegabyte = 1024 * 1024;
 constexpr qint64 kLeastBytesPerPixel = 4;
 
 // A reader that finds the format from the content and refuses images
-// over the memory limit, as both loading and checking read pictures.
+// over the memory limit, as both loading and checking read pictures. The
+// limit holds for every reader of the process; it is set once, whichever
+// thread reads first.
 void prepare(QImageReader& reader)
 {
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(PictureLoader::kMaxImageMegabytes);
+        return true;
+    }();
+    (void)limited;
     reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(PictureLoader::kMaxImageMegabytes);
 }
 
 }  // namespace

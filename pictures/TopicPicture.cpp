@@ -30,4 +30,17 @@ void checkTopicPicture(const PictureLoader& pictures, const tzadanie& topic)
     pictures.check(topicPictureName(topic));
 }
 
+TopicPictureChecks checkTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics)
+{
+    TopicPictureChecks checks(topics.size());
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        try {
+            checkTopicPicture(pictures, topics[i]);
+        } catch (...) {
+            checks[i] = std::current_exception();
+        }
+    }
+    return checks;
+}
+
 }  // namespace trainer

@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <exception>
+#include <vector>
+
 namespace trainer {
 
 // `image` with the colour of its bottom left pixel made transparent, so a
@@ -20,5 +23,11 @@ QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
 // Checks the picture of `topic` without decoding it, as
 // PictureLoader::check does.
 void checkTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
+
+// What checking the picture of each of `topics` as checkTopicPicture does
+// gave, in topic order: null where the picture passed, else what the
+// check threw. May run on a thread other than the windows'.
+using TopicPictureChecks = std::vector<std::exception_ptr>;
+TopicPictureChecks checkTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics);
 
 }  // namespace trainer

@@ -3,6 +3,7 @@
 #include "content/QuizLocation.h"
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
+#include "pictures/TopicPicture.h"
 #include "quiz/AttemptEngine.h"
 #include "quiz/RandomSource.h"
 #include "screens/ErrorReporter.h"
@@ -23,9 +24,9 @@ namespace trainer {
 // random source, the attempt engine, the pictures and the three windows,
 // made in start-up order (the main window first) and wired so that one
 // window is visible at a time; then the task file of `quiz`, by default
-// the working folder's, is read into the main window (on a thread of its
-// own while the windows are made, so that a large file costs the start-up
-// less; it is shown, or its error reported, once they are). With no quiz the
+// the working folder's, is read into the main window (read, and its topic
+// pictures checked, on a thread of its own while the windows are made; it
+// is shown, or its errors reported, once they are). With no quiz the
 // main window stays empty and `reporter` is told how to open one. The
 // program itself, its tests and the developers' tools all make it here.
 //
@@ -33,9 +34,15 @@ namespace trainer {
 // program, as must `memory`, which keeps the last quiz the user named;
 // without it nothing is remembered. Nothing is shown until show().
 class TrainerProgram {
+    // A quiz's topics and the checks of their pictures.
+    struct ReadQuiz {
+        std::vector<tzadanie> topics;
+        TopicPictureChecks pictureChecks;
+    };
+
     // Made first, so that the first quiz is being read while the members
     // below are made.
-    std::future<std::vector<tzadanie>> firstTopics_;
+    std::future<ReadQuiz> firstQuiz_;
 
 public:
     TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
@@ -62,9 +69,15 @@ public:
     TForm3 Form3;
 
 private:
-    // Shows the topics `read` gives in place of the current ones and
-    // remembers `quiz`, as open() does; reports what `read` throws.
-    bool replaceTopics(const QuizLocation& quiz, const std::function<std::vector<tzadanie>()>& read);
+    // Reads `quiz` and checks its topic pictures; throws what reading throws.
+    static ReadQuiz read(const QuizLocation& quiz);
+    // read(quiz) on a thread of its own, or, when no thread can be had,
+    // when asked for; nothing without a quiz.
+    static std::future<ReadQuiz> readAhead(const std::optional<QuizLocation>& quiz);
+
+    // Shows the quiz `read` gives in place of the current one and remembers
+    // `quiz`, as open() does; reports what `read` throws.
+    bool replaceTopics(const QuizLocation& quiz, const std::function<ReadQuiz()>& read);
 
     ErrorReporter& reporter_;
     const QuizMemory* memory_;

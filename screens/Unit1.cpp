@@ -74,7 +74,7 @@ void TForm1::setQuizQuestion(QuizQuestion question)
     askQuiz_ = std::move(question);
 }
 
-void TForm1::showTopics()
+void TForm1::showTopics(const TopicPictureChecks& pictureChecks)
 {
     qDeleteAll(topicImages_);
     qDeleteAll(topicButtons_);
@@ -85,14 +85,14 @@ void TForm1::showTopics()
     ui->Panel1->resize(designedPanelSize_);
     pictureChecked_.assign(state_.topics.size(), true);
     layOutTopics();
-    checkPicturesOfRowsNotMade();
+    reportPicturesOfRowsNotMade(pictureChecks);
 }
 
-void TForm1::checkPicturesOfRowsNotMade()
+void TForm1::reportPicturesOfRowsNotMade(const TopicPictureChecks& pictureChecks)
 {
-    for (std::size_t i = 0; i < state_.topics.size(); ++i) {
-        if (!topicButtons_[i])
-            pictureChecked_[i] = runReported(reporter_, [&] { checkTopicPicture(pictures_, state_.topics[i]); });
+    for (std::size_t i = 0; i < state_.topics.size() && i < pictureChecks.size(); ++i) {
+        if (!topicButtons_[i] && pictureChecks[i])
+            pictureChecked_[i] = runReported(reporter_, [&] { std::rethrow_exception(pictureChecks[i]); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
+#include "pictures/TopicPicture.h"
 #include "quiz/AttemptEngine.h"
 #include "screens/Accessibility.h"
 #include "screens/ErrorReporter.h"
@@ -46,8 +47,11 @@ public:
     ~TForm1() override;
 
     // Replaces the rows with one row per topic of the shared state, the
-    // panel scrolled to its top, and checks the topic pictures.
-    void showTopics();
+    // panel scrolled to its top. The rows made at once load their pictures;
+    // for every other row, the outcome of checking its picture, which
+    // `pictureChecks` holds for every topic (see checkTopicPictures), is
+    // reported right after them, in topic order.
+    void showTopics(const TopicPictureChecks& pictureChecks);
 
     // Replaces the dialog that asks for a quiz.
     void setQuizQuestion(QuizQuestion question);
@@ -76,10 +80,10 @@ private:
     // Start-up values: no results, training mode, no topics.
     void FormCreate();
     void layOutTopics();
-    // The rows made at start-up load their pictures at once; the pictures
-    // of all other rows are checked right after them, so that every topic
-    // picture that cannot be shown is reported at start-up, in topic order.
-    void checkPicturesOfRowsNotMade();
+    // Reports the pictures of the rows not made that did not pass their
+    // checks, so that every topic picture that cannot be shown is reported
+    // at start-up, in topic order.
+    void reportPicturesOfRowsNotMade(const TopicPictureChecks& pictureChecks);
     // Makes every row not made yet that is visible.
     void makeRowsInView();
     void makeRow(std::size_t i);
