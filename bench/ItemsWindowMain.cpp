@@ -8,11 +8,13 @@
 #include "GeneratedTaskFile.h"
 #include "PaintedExit.h"
 
+#include "content/ItemTextStore.h"
 #include "content/Records.h"
 
 #include <QApplication>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,13 @@ constexpr std::size_t kTopics = 400;
 
 std::vector<trainer::tzadanie> makeItems()
 {
+    // One store for all topics, as one read of a task file keeps them.
+    const auto store = std::make_shared<trainer::ItemTextStore>();
     std::vector<trainer::tzadanie> topics(kTopics);
     for (std::size_t t = 0; t < kTopics; ++t) {
         topics[t].name = "Тема " + std::to_string(t + 1);
         topics[t].picture = "topic0001.bmp";
+        topics[t].encoded = trainer::EncodedItems(store);
         for (std::size_t i = 0; i < trainer::bench::kLargeFileItems / kTopics; ++i)
             topics[t].encoded.add(std::string(kQuestionBytes, 'q'), std::string(kAnswerBytes, 'a'));
     }

@@ -53,7 +53,8 @@ void ItemTextStore::BlockRelease::operator()(char* bytes) const
 
 void ItemTextStore::addBlock(std::size_t bytes)
 {
-    const std::size_t next = blocks_.empty() ? kFirstBlockBytes : 2 * blocks_.back().bytes.get_deleter().size;
+    const std::size_t next =
+        blocks_.empty() ? kFirstBlockBytes : std::min(2 * blocks_.back().bytes.get_deleter().size, kHugePageBytes);
     std::size_t size = std::max(next, bytes);
     char* block = nullptr;
     if (size >= kHugePageBytes) {

@@ -9,11 +9,12 @@ namespace trainer {
 
 // Keeps the encoded items of one read of a task file, in blocks that never
 // move: what was stored stays where it is while more is added, and is freed
-// with the store. The first blocks are small, so that a small quiz takes
-// little; once the store has grown, each block is 2 MiB, aligned and asked
-// of the system as huge pages where it has them, so that the items of a
-// large quiz are not written into thousands of new small pages one fault at
-// a time.
+// with the store. The first block is small, so that a small quiz takes
+// little, and each next one twice the last up to 2 MiB; a block of 2 MiB
+// (or a whole number of them, for an item larger than that) is aligned and
+// asked of the system as huge pages where it has them, so that the items of
+// a large quiz are not written into thousands of new small pages one fault
+// at a time.
 class ItemTextStore {
 public:
     ItemTextStore() = default;

@@ -13,8 +13,8 @@ namespace {
 void bringUp(QWidget& window)
 {
     // The state is changed only when it must be. A window just shown is
-    // activated by the window manager; asking for it here as well left
-    // work behind in the toolkit that piled up over a day of attempts.
+    // activated by the window manager; asking for it here as well would
+    // leave work behind in the toolkit that piles up over a day of attempts.
     if (window.isMinimized())
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();

@@ -105,7 +105,7 @@ void TForm1::layOutTopics()
         const int c = topicCount + 1;
         gap = (ui->Panel1->height() - c * kRowHeight) / (c + 1);
     } else {
-        // The rows no longer fit: the panel grows to hold them all and
+        // More rows than fit: the panel grows to hold them all and
         // scrolls within the client area.
         ui->TopicArea->resize(kClientWidth, kClientHeight);
         const int scrollBarWidth = ui->TopicArea->verticalScrollBar()->sizeHint().width();
