@@ -25,6 +25,7 @@ TEST(ItemTextStore, itemsStayPutAndLargeBlocksStartOnHugePages)
     std::vector<std::size_t> blockBytes;
     const char* lastEnd = nullptr;
     std::size_t total = 0;
+    constexpr std::size_t kLongestItem = 64;
     for (std::size_t i = 0; total < 5 * 1024 * 1024; ++i) {
         const std::string question = i % 5 == 0 ? std::string() : std::to_string(i);
         const std::string answer(i % 41, static_cast<char>('a' + i % 26));
@@ -45,9 +46,10 @@ TEST(ItemTextStore, itemsStayPutAndLargeBlocksStartOnHugePages)
     ASSERT_GE(blockStarts.size(), 11u);
     for (std::size_t block = 9; block < blockStarts.size(); ++block) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blockStarts[block]) % kHugePage, 0u) << "block " << block;
-        // Every block but the last is full up to an item's length.
+        // Every block but the last is full up to an item's length; the
+        // items here are shorter than kLongestItem.
         if (block + 1 < blockStarts.size())
-            EXPECT_GT(blockBytes[block], kHugePage - 64) << "block " << block;
+            EXPECT_GT(blockBytes[block], kHugePage - kLongestItem) << "block " << block;
     }
 }
 
