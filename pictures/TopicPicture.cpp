@@ -2,6 +2,8 @@
 
 #include "pictures/PictureNames.h"
 
+#include <algorithm>
+
 namespace trainer {
 
 QImage withTransparentBackground(QImage image)
@@ -30,17 +32,22 @@ void checkTopicPicture(const PictureLoader& pictures, const tzadanie& topic)
     pictures.check(topicPictureName(topic));
 }
 
-TopicPictureChecks checkTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics)
+TopicPicturesAhead findTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics,
+                                     std::size_t loadCount)
 {
-    TopicPictureChecks checks(topics.size());
+    TopicPicturesAhead found{std::vector<std::exception_ptr>(topics.size()),
+                             std::vector<QImage>(std::min(loadCount, topics.size()))};
     for (std::size_t i = 0; i < topics.size(); ++i) {
         try {
-            checkTopicPicture(pictures, topics[i]);
+            if (i < found.loaded.size())
+                found.loaded[i] = loadTopicPicture(pictures, topics[i]);
+            else
+                checkTopicPicture(pictures, topics[i]);
         } catch (...) {
-            checks[i] = std::current_exception();
+            found.errors[i] = std::current_exception();
         }
     }
-    return checks;
+    return found;
 }
 
 }  // namespace trainer

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <exception>
 #include <vector>
 
@@ -24,10 +25,20 @@ QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
 // PictureLoader::check does.
 void checkTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
 
-// What checking the picture of each of `topics` as checkTopicPicture does
-// gave, in topic order: null where the picture passed, else what the
-// check threw. May run on a thread other than the windows'.
-using TopicPictureChecks = std::vector<std::exception_ptr>;
-TopicPictureChecks checkTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics);
+// What was found of each topic's picture before the main window makes
+// the topic's row. May be found on a thread other than the windows'.
+struct TopicPicturesAhead {
+    // For each topic, in topic order: null where its picture passed,
+    // else what checking or loading it threw.
+    std::vector<std::exception_ptr> errors;
+    // The pictures of the first topics, as loadTopicPicture gives them;
+    // null where loading threw.
+    std::vector<QImage> loaded;
+};
+
+// Loads the pictures of the first `loadCount` of `topics` and checks the
+// others' as checkTopicPicture does, without decoding them.
+TopicPicturesAhead findTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics,
+                                     std::size_t loadCount);
 
 }  // namespace trainer

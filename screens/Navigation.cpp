@@ -4,6 +4,8 @@
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 
+#include <utility>
+
 namespace trainer {
 namespace {
 
@@ -22,18 +24,27 @@ void bringUp(QWidget& window)
 
 }  // namespace
 
-void connectNavigation(TForm1& main, TForm2& quiz, TForm3& results)
+Navigation::Navigation(TForm1& main, std::function<TForm2&()> quiz, std::function<TForm3&()> results)
+    : main_(main), quiz_(std::move(quiz)), results_(std::move(results))
 {
-    QObject::connect(&main, &TForm1::attemptStarted, &quiz, [&main, &quiz] {
-        bringUp(quiz);
-        main.hide();
+    QObject::connect(&main_, &TForm1::attemptStarted, &main_, [this] {
+        bringUp(quiz_());
+        main_.hide();
     });
-    QObject::connect(&quiz, &TForm2::attemptFinished, &results, [&quiz, &results] {
+}
+
+void Navigation::connect(TForm2& quiz) const
+{
+    QObject::connect(&quiz, &TForm2::attemptFinished, &quiz, [this, &quiz] {
         quiz.hide();
-        bringUp(results);
+        bringUp(results_());
     });
-    QObject::connect(&quiz, &TForm2::closed, &main, [&main] { bringUp(main); });
-    QObject::connect(&results, &TForm3::closed, &main, [&main] { bringUp(main); });
+    QObject::connect(&quiz, &TForm2::closed, &main_, [this] { bringUp(main_); });
+}
+
+void Navigation::connect(TForm3& results) const
+{
+    QObject::connect(&results, &TForm3::closed, &main_, [this] { bringUp(main_); });
 }
 
 }  // namespace trainer

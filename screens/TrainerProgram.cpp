@@ -1,7 +1,5 @@
 #include "screens/TrainerProgram.h"
 
-#include "screens/Navigation.h"
-
 #include <system_error>
 #include <utility>
 
@@ -10,10 +8,9 @@ namespace trainer {
 TrainerProgram::TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
                                const std::optional<QuizLocation>& quiz, const QuizMemory* memory)
     : firstQuiz_(readAhead(quiz)), random(std::move(randomSource)), engine(state, *random),
-      Form1(state, engine, reporter, pictures), Form2(engine, reporter, pictures), Form3(state, reporter),
-      reporter_(reporter), memory_(memory)
+      Form1(state, engine, reporter, pictures), reporter_(reporter), memory_(memory),
+      navigation_(Form1, [this]() -> TForm2& { return Form2(); }, [this]() -> TForm3& { return Form3(); })
 {
-    connectNavigation(Form1, Form2, Form3);
     QObject::connect(&Form1, &TForm1::quizChosen, &Form1,
                      [this](const QString& path) { open(quizAt(path.toStdString())); });
     if (quiz)
@@ -29,6 +26,24 @@ void TrainerProgram::show()
     Form1.show();
 }
 
+TForm2& TrainerProgram::Form2()
+{
+    if (!form2_) {
+        form2_ = std::make_unique<TForm2>(engine, reporter_, pictures);
+        navigation_.connect(*form2_);
+    }
+    return *form2_;
+}
+
+TForm3& TrainerProgram::Form3()
+{
+    if (!form3_) {
+        form3_ = std::make_unique<TForm3>(state, reporter_);
+        navigation_.connect(*form3_);
+    }
+    return *form3_;
+}
+
 bool TrainerProgram::open(const QuizLocation& quiz)
 {
     return replaceTopics(quiz, [&quiz] { return read(quiz); });
@@ -37,7 +52,8 @@ bool TrainerProgram::open(const QuizLocation& quiz)
 TrainerProgram::ReadQuiz TrainerProgram::read(const QuizLocation& quiz)
 {
     ReadQuiz read{readQuizTaskFile(quiz, ReadDetail::TopicsOnly).topics, {}};
-    read.pictureChecks = checkTopicPictures(PictureLoader(quiz.pictureRoot), read.topics);
+    read.pictures = findTopicPictures(PictureLoader(quiz.pictureRoot), read.topics,
+                                      TForm1::rowsInFirstView(read.topics.size()));
     return read;
 }
 
@@ -59,7 +75,7 @@ bool TrainerProgram::replaceTopics(const QuizLocation& quiz, const std::function
         return false;
     state.topics = std::move(quizRead.topics);
     pictures = PictureLoader(quiz.pictureRoot);
-    Form1.showTopics(quizRead.pictureChecks);
+    Form1.showTopics(std::move(quizRead.pictures));
     if (memory_ && !quiz.shownName.empty())
         memory_->remember(quiz);
     return true;

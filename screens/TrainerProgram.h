@@ -7,6 +7,7 @@
 #include "quiz/AttemptEngine.h"
 #include "quiz/RandomSource.h"
 #include "screens/ErrorReporter.h"
+#include "screens/Navigation.h"
 #include "screens/QuizMemory.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
@@ -22,11 +23,12 @@ namespace trainer {
 
 // The running program, assembled in one place: the shared state, the
 // random source, the attempt engine, the pictures and the three windows,
-// made in start-up order (the main window first) and wired so that one
-// window is visible at a time; then the task file of `quiz`, by default
-// the working folder's, is read into the main window (read, and its topic
-// pictures checked, on a thread of its own while the windows are made; it
-// is shown, or its errors reported, once they are). With no quiz the
+// wired so that one window is visible at a time. The main window is made
+// at once; the quiz and results windows when first asked for, as they are
+// when an attempt starts. Then the task file of `quiz`, by default the
+// working folder's, is read into the main window (read, and its topic
+// pictures found, on a thread of its own while the main window is made; it
+// is shown, or its errors reported, once both are done). With no quiz the
 // main window stays empty and `reporter` is told how to open one. The
 // program itself, its tests and the developers' tools all make it here.
 //
@@ -34,10 +36,10 @@ namespace trainer {
 // program, as must `memory`, which keeps the last quiz the user named;
 // without it nothing is remembered. Nothing is shown until show().
 class TrainerProgram {
-    // A quiz's topics and the checks of their pictures.
+    // A quiz's topics and what was found of their pictures.
     struct ReadQuiz {
         std::vector<tzadanie> topics;
-        TopicPictureChecks pictureChecks;
+        TopicPicturesAhead pictures;
     };
 
     // Made first, so that the first quiz is being read while the members
@@ -65,11 +67,13 @@ public:
     AttemptEngine engine;
     PictureLoader pictures;
     TForm1 Form1;
-    TForm2 Form2;
-    TForm3 Form3;
+    // The quiz and results windows, made on the first call.
+    TForm2& Form2();
+    TForm3& Form3();
 
 private:
-    // Reads `quiz` and checks its topic pictures; throws what reading throws.
+    // Reads `quiz`, loads the topic pictures the main window shows first
+    // and checks the others; throws what reading throws.
     static ReadQuiz read(const QuizLocation& quiz);
     // read(quiz) on a thread of its own, or, when no thread can be had,
     // when asked for; nothing without a quiz.
@@ -81,6 +85,10 @@ private:
 
     ErrorReporter& reporter_;
     const QuizMemory* memory_;
+    Navigation navigation_;
+    // Declared last, so that they go before what they are wired to.
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm3> form3_;
 };
 
 }  // namespace trainer

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -29,6 +30,13 @@ constexpr int kMiddleMargin = 10;
 // Gap between rows when more than four topics make the panel scroll.
 constexpr int kScrollingGap = 13;
 constexpr int kMostTopicsWithoutScrolling = 4;
+
+// The last row that a view of the panel from `viewTop` down shows, counted
+// past the last topic, when rows are `pitch` apart.
+int lastRowInView(int viewTop, int pitch)
+{
+    return (viewTop + TForm1::kClientHeight) / pitch;
+}
 
 }  // namespace
 
@@ -74,7 +82,14 @@ void TForm1::setQuizQuestion(QuizQuestion question)
     askQuiz_ = std::move(question);
 }
 
-void TForm1::showTopics(const TopicPictureChecks& pictureChecks)
+std::size_t TForm1::rowsInFirstView(std::size_t topicCount)
+{
+    if (topicCount <= kMostTopicsWithoutScrolling)
+        return topicCount;
+    return std::min(topicCount, static_cast<std::size_t>(lastRowInView(0, kScrollingGap + kRowHeight)) + 1);
+}
+
+void TForm1::showTopics(TopicPicturesAhead pictures)
 {
     qDeleteAll(topicImages_);
     qDeleteAll(topicButtons_);
@@ -84,15 +99,17 @@ void TForm1::showTopics(const TopicPictureChecks& pictureChecks)
     ui->TopicArea->resize(designedAreaSize_);
     ui->Panel1->resize(designedPanelSize_);
     pictureChecked_.assign(state_.topics.size(), true);
+    picturesAhead_ = std::move(pictures);
     layOutTopics();
-    reportPicturesOfRowsNotMade(pictureChecks);
+    reportPicturesOfRowsNotMade();
 }
 
-void TForm1::reportPicturesOfRowsNotMade(const TopicPictureChecks& pictureChecks)
+void TForm1::reportPicturesOfRowsNotMade()
 {
-    for (std::size_t i = 0; i < state_.topics.size() && i < pictureChecks.size(); ++i) {
-        if (!topicButtons_[i] && pictureChecks[i])
-            pictureChecked_[i] = runReported(reporter_, [&] { std::rethrow_exception(pictureChecks[i]); });
+    const std::vector<std::exception_ptr>& errors = picturesAhead_.errors;
+    for (std::size_t i = 0; i < state_.topics.size() && i < errors.size(); ++i) {
+        if (!topicButtons_[i] && errors[i])
+            pictureChecked_[i] = runReported(reporter_, [&] { std::rethrow_exception(errors[i]); });
     }
 }
 
@@ -122,9 +139,8 @@ void TForm1::makeRowsInView()
 {
     const int pitch = rowGap_ + kRowHeight;
     const int viewTop = ui->TopicArea->verticalScrollBar()->value();
-    const int viewBottom = viewTop + kClientHeight;
     const int first = std::max(0, viewTop / pitch);
-    const int last = std::min(static_cast<int>(topicButtons_.size()) - 1, viewBottom / pitch);
+    const int last = std::min(static_cast<int>(topicButtons_.size()) - 1, lastRowInView(viewTop, pitch));
     for (int i = first; i <= last; ++i) {
         if (!topicButtons_[static_cast<std::size_t>(i)])
             makeRow(static_cast<std::size_t>(i));
@@ -156,7 +172,16 @@ void TForm1::makeRow(std::size_t index)
     // A picture that cannot be shown leaves its frame empty; the topic
     // and the topics after it are still there to choose.
     if (pictureChecked_[index])
-        runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(loadTopicPicture(pictures_, topic))); });
+        runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(takePicture(index))); });
+}
+
+QImage TForm1::takePicture(std::size_t i)
+{
+    if (i >= picturesAhead_.loaded.size())
+        return loadTopicPicture(pictures_, state_.topics[i]);
+    if (picturesAhead_.errors[i])
+        std::rethrow_exception(picturesAhead_.errors[i]);
+    return std::exchange(picturesAhead_.loaded[i], QImage());
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

@@ -47,11 +47,16 @@ public:
     ~TForm1() override;
 
     // Replaces the rows with one row per topic of the shared state, the
-    // panel scrolled to its top. The rows made at once load their pictures;
-    // for every other row, the outcome of checking its picture, which
-    // `pictureChecks` holds for every topic (see checkTopicPictures), is
-    // reported right after them, in topic order.
-    void showTopics(const TopicPictureChecks& pictureChecks);
+    // panel scrolled to its top. `pictures` holds what was found of every
+    // topic's picture (see findTopicPictures). The rows made at once show
+    // the pictures loaded there, or load their own where none was, and
+    // report those that cannot be shown; then, for every other row, what
+    // was found against its picture is reported, in topic order.
+    void showTopics(TopicPicturesAhead pictures);
+
+    // How many rows showTopics() makes at once for `topicCount` topics:
+    // those in view at the top of the panel.
+    static std::size_t rowsInFirstView(std::size_t topicCount);
 
     // Replaces the dialog that asks for a quiz.
     void setQuizQuestion(QuizQuestion question);
@@ -83,10 +88,13 @@ private:
     // Reports the pictures of the rows not made that did not pass their
     // checks, so that every topic picture that cannot be shown is reported
     // at start-up, in topic order.
-    void reportPicturesOfRowsNotMade(const TopicPictureChecks& pictureChecks);
+    void reportPicturesOfRowsNotMade();
     // Makes every row not made yet that is visible.
     void makeRowsInView();
     void makeRow(std::size_t i);
+    // The picture of row `i`: the one loaded ahead, which it gives up, or
+    // else loaded now. Throws what finding it threw.
+    QImage takePicture(std::size_t i);
     // Where row `i` is in the topic panel: its top edge.
     int rowTop(int i) const;
 
@@ -119,6 +127,8 @@ private:
     // so its row loads it; a picture already reported is not loaded or
     // reported again.
     std::vector<bool> pictureChecked_;
+    // What was found of the pictures before the rows were made.
+    TopicPicturesAhead picturesAhead_;
     // The layout of the rows: the gap between them and the panel's middle
     // line as it was before the panel grew to hold them.
     int rowGap_ = 0;

@@ -1,6 +1,9 @@
 #include "QuizFolder.h"
 #include "TrainerWindows.h"
 
+#include "quiz/ClockSeededRandom.h"
+
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -30,6 +33,16 @@ QStringList row(const TForm3& form, int r)
     return cells;
 }
 
+// How many windows of the kind `Window` the application holds, shown or not.
+template <typename Window>
+int windowsOfKind()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += qobject_cast<Window*>(widget) != nullptr ? 1 : 0;
+    return count;
+}
+
 }  // namespace
 
 class AttemptFlowTest : public QObject {
@@ -40,6 +53,7 @@ private slots:
     void cleanup();
 
     void finishedAttemptShowsTheResultsGrid();
+    void quizAndResultsWindowsAreMadeWhenFirstNeeded();
     void closingTheQuizWindowAbandonsTheAttemptAndLeavesAnEmptyRow();
     void leavingTheResultsReturnsToTheMainWindow_data();
     void leavingTheResultsReturnsToTheMainWindow();
@@ -95,6 +109,44 @@ void AttemptFlowTest::finishedAttemptShowsTheResultsGrid()
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::keyClick(&table, Qt::Key_F2);
     QVERIFY(table.viewport()->findChildren<QLineEdit*>().isEmpty());
+}
+
+void AttemptFlowTest::quizAndResultsWindowsAreMadeWhenFirstNeeded()
+{
+    // A program of its own: the fixture's asks for all three windows.
+    const int quizWindows = windowsOfKind<TForm2>();
+    const int resultsWindows = windowsOfKind<TForm3>();
+    RecordingErrorReporter reporter;
+    TrainerProgram program(reporter, std::make_unique<ClockSeededRandom>(7));
+    program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.Form1));
+    QCOMPARE(windowsOfKind<TForm2>(), quizWindows);
+    QCOMPARE(windowsOfKind<TForm3>(), resultsWindows);
+
+    QTest::mouseClick(program.Form1.topicButtons().front(), Qt::LeftButton);
+    QCOMPARE(windowsOfKind<TForm2>(), quizWindows + 1);
+    QCOMPARE(windowsOfKind<TForm3>(), resultsWindows);
+    TForm2& quiz = program.Form2();
+    QVERIFY(quiz.isVisible());
+    QVERIFY(!program.Form1.isVisible());
+
+    auto* next = TrainerWindows::control<QPushButton>(quiz, "Button1");
+    for (int round = 0; round < 256 && quiz.isVisible(); ++round) {
+        QTest::mouseClick(quiz.answerButtons()[static_cast<std::size_t>(program.engine.correctPos())], Qt::LeftButton);
+        if (quiz.isVisible())
+            QTest::mouseClick(next, Qt::LeftButton);
+    }
+    QCOMPARE(windowsOfKind<TForm3>(), resultsWindows + 1);
+    QVERIFY(program.Form3().isVisible());
+    QCOMPARE(row(program.Form3(), 0), (QStringList{kFirst, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("Обучение")}));
+    QCOMPARE(reporter.messages, QStringList());
+
+    // Once made, they are the ones shown again.
+    QTest::mouseClick(TrainerWindows::control<QPushButton>(program.Form3(), "Button1"), Qt::LeftButton);
+    QVERIFY(program.Form1.isVisible());
+    QTest::mouseClick(program.Form1.topicButtons().back(), Qt::LeftButton);
+    QVERIFY(quiz.isVisible());
+    QCOMPARE(windowsOfKind<TForm2>(), quizWindows + 1);
 }
 
 void AttemptFlowTest::closingTheQuizWindowAbandonsTheAttemptAndLeavesAnEmptyRow()

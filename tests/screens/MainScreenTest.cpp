@@ -53,6 +53,7 @@ private slots:
     void missingTaskFileLeavesAnEmptyPanelAndWorkingSettings();
     void badTopicPicturesAreReportedAndEveryTopicStaysChoosable();
     void pictureErrorsFarDownTheListAreReportedAtStartUpInTopicOrder();
+    void firstRowsShowThePicturesLoadedAhead();
     void topicWithTooFewItemsIsRefused();
     void settingsReplaceTopicsUntilAccepted_data();
     void settingsReplaceTopicsUntilAccepted();
@@ -86,10 +87,13 @@ void MainScreenTest::topicRowsFollowTheLayout()
 
     auto* panel = TrainerWindows::control(windows.form1, "Panel1");
     auto* area = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea");
-    // Rows below the client area are made as they scroll into view.
-    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     const auto& images = windows.form1.topicImages();
     const auto& buttons = windows.form1.topicButtons();
+    // The rows in view are made at once, as many as the reading ahead
+    // loads pictures for; the others as they scroll into view.
+    const auto madeRows = std::count_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b != nullptr; });
+    QCOMPARE(std::size_t(madeRows), TForm1::rowsInFirstView(std::size_t(topicCount)));
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     QCOMPARE(int(images.size()), topicCount);
     QCOMPARE(int(buttons.size()), topicCount);
     for (int i = 0; i < topicCount; ++i) {
@@ -216,6 +220,45 @@ void MainScreenTest::pictureErrorsFarDownTheListAreReportedAtStartUpInTopicOrder
         const bool bad = number == 3 || number == 20 || number == 25 || number == 28;
         QCOMPARE(image->pixmap().isNull(), bad);
     }
+}
+
+void MainScreenTest::firstRowsShowThePicturesLoadedAhead()
+{
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(7));
+    folder.writeGarbage(QStringLiteral("basa/t2.bmp"));
+    TrainerWindows windows;
+    QCOMPARE(windows.reporter.messages, QStringList{QStringLiteral("Bitmap image is not valid.")});
+    windows.reporter.messages.clear();
+
+    // Found while the files are there; the seventh is gone already.
+    const std::vector<tzadanie>& topics = windows.state.topics;
+    QCOMPARE(TForm1::rowsInFirstView(topics.size()), std::size_t(5));
+    folder.remove(QStringLiteral("basa/t7.bmp"));
+    TopicPicturesAhead ahead = findTopicPictures(PictureLoader(), topics, 5);
+    QCOMPARE(ahead.loaded.size(), std::size_t(5));
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        const bool bad = i == 1 || i == 6;
+        QCOMPARE(bool(ahead.errors[i]), bad);
+        if (i < ahead.loaded.size())
+            QCOMPARE(ahead.loaded[i].isNull(), bad);
+    }
+
+    // The rows in view show what was loaded although the files are gone;
+    // the row made later loads its own, which fails now.
+    for (int number = 1; number <= 6; ++number)
+        folder.remove(QStringLiteral("basa/t%1.bmp").arg(number));
+    windows.form1.showTopics(std::move(ahead));
+    const QStringList atShowing{QStringLiteral("Bitmap image is not valid."),
+                                QStringLiteral("Cannot open file basa/t7.bmp.")};
+    QCOMPARE(windows.reporter.messages, atShowing);
+    QVERIFY(showAndWait(windows.form1));
+    QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+    QCOMPARE(windows.reporter.messages, atShowing + QStringList{QStringLiteral("Cannot open file basa/t6.bmp.")});
+    const auto& images = windows.form1.topicImages();
+    for (std::size_t i = 0; i < topics.size(); ++i)
+        QCOMPARE(images[i]->pixmap().isNull(), i == 1 || i >= 5);
 }
 
 void MainScreenTest::topicWithTooFewItemsIsRefused()

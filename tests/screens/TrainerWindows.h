@@ -63,8 +63,8 @@ public:
     SharedState& state = program.state;
     AttemptEngine& engine = program.engine;
     TForm1& form1 = program.Form1;
-    TForm2& form2 = program.Form2;
-    TForm3& form3 = program.Form3;
+    TForm2& form2 = program.Form2();
+    TForm3& form3 = program.Form3();
 };
 
 }  // namespace trainer::testing

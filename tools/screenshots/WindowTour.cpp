@@ -46,38 +46,38 @@ QImage WindowTour::mainWindow()
 QImage WindowTour::quizAfterWrongThenRightAnswer()
 {
     click(program_.Form1.topicButtons().front());
-    require(program_.Form2.isVisible() && program_.engine.running(), "the first topic did not open the quiz window");
+    require(program_.Form2().isVisible() && program_.engine.running(), "the first topic did not open the quiz window");
     click(wrongAnswer());
     click(rightAnswer());
     require(program_.engine.errorCount() == 1, "the quiz window does not count one error");
-    return picture(program_.Form2);
+    return picture(program_.Form2());
 }
 
 QImage WindowTour::resultsAfterFinishedAttempt()
 {
-    auto* next = program_.Form2.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* next = program_.Form2().findChild<QPushButton*>(QStringLiteral("Button1"));
     require(next != nullptr, "the quiz window has no continue button");
-    for (std::size_t question = 1; question < program_.state.itemCount && program_.Form2.isVisible(); ++question) {
+    for (std::size_t question = 1; question < program_.state.itemCount && program_.Form2().isVisible(); ++question) {
         click(next);
         click(rightAnswer());
     }
-    require(program_.Form3.isVisible() && !program_.Form2.isVisible(), "the attempt did not end in the results window");
-    return picture(program_.Form3);
+    require(program_.Form3().isVisible() && !program_.Form2().isVisible(), "the attempt did not end in the results window");
+    return picture(program_.Form3());
 }
 
-QPushButton* WindowTour::rightAnswer() const
+QPushButton* WindowTour::rightAnswer()
 {
     const int position = program_.engine.correctPos();
     require(position >= 0 && position < kAnswerCount, "no question is on screen");
-    QPushButton* button = program_.Form2.answerButtons()[static_cast<std::size_t>(position)];
+    QPushButton* button = program_.Form2().answerButtons()[static_cast<std::size_t>(position)];
     require(button->isVisible() && button->isEnabled(), "the right answer cannot be clicked");
     return button;
 }
 
-QPushButton* WindowTour::wrongAnswer() const
+QPushButton* WindowTour::wrongAnswer()
 {
     const QPushButton* right = rightAnswer();
-    for (QPushButton* button : program_.Form2.answerButtons()) {
+    for (QPushButton* button : program_.Form2().answerButtons()) {
         if (button != right && button->isVisible() && button->isEnabled())
             return button;
     }

@@ -34,8 +34,8 @@ public:
     int reportCount() const { return reporter_.reportCount(); }
 
 private:
-    QPushButton* rightAnswer() const;
-    QPushButton* wrongAnswer() const;
+    QPushButton* rightAnswer();
+    QPushButton* wrongAnswer();
 
     PrintingReporter reporter_;
     TrainerProgram program_;
