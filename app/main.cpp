@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
+#include "screens/FontConfigPreload.h"
 #include "screens/MessageBoxReporter.h"
 #include "screens/QtTranslation.h"
 #include "screens/QuizMemory.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = static_cast<int>(toolkitArguments.size());
 
+    trainer::FontConfigPreload fontConfig;
     QApplication application(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
     QApplication::setOrganizationName(QString::fromLatin1(trainer::kTrainerName));
@@ -41,6 +43,7 @@ int main(int argc, char* argv[])
 
     trainer::MessageBoxReporter reporter(QApplication::applicationName());
     const trainer::QuizMemory memory;
+    fontConfig.wait();
     trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
                                     command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR), &memory);
     program.show();

@@ -12,6 +12,7 @@
 
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
+#include "screens/FontConfigPreload.h"
 #include "screens/TrainerProgram.h"
 
 #include <QApplication>
@@ -96,11 +97,13 @@ int main(int argc, char* argv[])
     }
     int qtArgc = 1;
 
+    trainer::FontConfigPreload fontConfig;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
     log.mark("application");
 
     trainer::bench::ExitingReporter reporter;
+    fontConfig.wait();
     trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>());
     log.mark("windows");
 

@@ -5,7 +5,7 @@ REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the build and the test suite need; the program loads
 # Qt's own Russian texts from qt6-translations-l10n.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n fonts-dejavu-core libgtest-dev
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libfontconfig-dev qt6-translations-l10n fonts-dejavu-core libgtest-dev
   nlohmann-json3-dev)
 
 # Installs the named Debian packages that are not installed yet.
