@@ -43,9 +43,8 @@ int main(int argc, char* argv[])
 
     trainer::MessageBoxReporter reporter(QApplication::applicationName());
     const trainer::QuizMemory memory;
-    fontConfig.wait();
     trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
-                                    command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR), &memory);
+                                    command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR), &memory, &fontConfig);
     program.show();
     return QApplication::exec();
 }

@@ -103,8 +103,8 @@ int main(int argc, char* argv[])
     log.mark("application");
 
     trainer::bench::ExitingReporter reporter;
-    fontConfig.wait();
-    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>());
+    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
+                                    trainer::quizInWorkingFolder(), nullptr, &fontConfig);
     log.mark("windows");
 
     trainer::bench::exitOncePainted(program.Form1, [&] {

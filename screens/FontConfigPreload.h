@@ -8,7 +8,8 @@ namespace trainer {
 // a thread of its own. The first text a window measures otherwise waits
 // for that load, which is a large part of the start-up. Make this before
 // the application object, whose connection to the display then overlaps
-// the load, and call wait() before the first window is made, so that the
+// the load, and have wait() called before the first window is made (the
+// program does it once it has started reading its first quiz), so that the
 // toolkit finds the configuration loaded instead of loading a second one
 // beside it. When no thread can be had, nothing is loaded ahead and the
 // toolkit loads the configuration when it first needs it, as it would

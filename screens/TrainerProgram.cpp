@@ -6,8 +6,9 @@
 namespace trainer {
 
 TrainerProgram::TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
-                               const std::optional<QuizLocation>& quiz, const QuizMemory* memory)
-    : firstQuiz_(readAhead(quiz)), random(std::move(randomSource)), engine(state, *random),
+                               const std::optional<QuizLocation>& quiz, const QuizMemory* memory,
+                               FontConfigPreload* fontConfig)
+    : firstQuiz_(readAhead(quiz, fontConfig)), random(std::move(randomSource)), engine(state, *random),
       Form1(state, engine, reporter, pictures), reporter_(reporter), memory_(memory),
       navigation_(Form1, [this]() -> TForm2& { return Form2(); }, [this]() -> TForm3& { return Form3(); })
 {
@@ -57,15 +58,20 @@ TrainerProgram::ReadQuiz TrainerProgram::read(const QuizLocation& quiz)
     return read;
 }
 
-std::future<TrainerProgram::ReadQuiz> TrainerProgram::readAhead(const std::optional<QuizLocation>& quiz)
+std::future<TrainerProgram::ReadQuiz> TrainerProgram::readAhead(const std::optional<QuizLocation>& quiz,
+                                                                FontConfigPreload* fontConfig)
 {
-    if (!quiz)
-        return {};
-    try {
-        return std::async(std::launch::async, read, *quiz);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, read, *quiz);
+    std::future<ReadQuiz> reading;
+    if (quiz) {
+        try {
+            reading = std::async(std::launch::async, read, *quiz);
+        } catch (const std::system_error&) {
+            reading = std::async(std::launch::deferred, read, *quiz);
+        }
     }
+    if (fontConfig)
+        fontConfig->wait();
+    return reading;
 }
 
 bool TrainerProgram::replaceTopics(const QuizLocation& quiz, const std::function<ReadQuiz()>& read)

@@ -7,6 +7,7 @@
 #include "quiz/AttemptEngine.h"
 #include "quiz/RandomSource.h"
 #include "screens/ErrorReporter.h"
+#include "screens/FontConfigPreload.h"
 #include "screens/Navigation.h"
 #include "screens/QuizMemory.h"
 #include "screens/Unit1.h"
@@ -34,7 +35,9 @@ namespace trainer {
 //
 // Errors the windows catch go to `reporter`, which must outlive the
 // program, as must `memory`, which keeps the last quiz the user named;
-// without it nothing is remembered. Nothing is shown until show().
+// without it nothing is remembered. `fontConfig`, the font configuration
+// being loaded, is waited for once the first quiz's read has started and
+// before the first window is made. Nothing is shown until show().
 class TrainerProgram {
     // A quiz's topics and what was found of their pictures.
     struct ReadQuiz {
@@ -49,7 +52,7 @@ class TrainerProgram {
 public:
     TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
                    const std::optional<QuizLocation>& quiz = quizInWorkingFolder(),
-                   const QuizMemory* memory = nullptr);
+                   const QuizMemory* memory = nullptr, FontConfigPreload* fontConfig = nullptr);
     TrainerProgram(const TrainerProgram&) = delete;
     TrainerProgram& operator=(const TrainerProgram&) = delete;
 
@@ -76,8 +79,9 @@ private:
     // and checks the others; throws what reading throws.
     static ReadQuiz read(const QuizLocation& quiz);
     // read(quiz) on a thread of its own, or, when no thread can be had,
-    // when asked for; nothing without a quiz.
-    static std::future<ReadQuiz> readAhead(const std::optional<QuizLocation>& quiz);
+    // when asked for; nothing without a quiz. Returns once `fontConfig`,
+    // if any, is loaded.
+    static std::future<ReadQuiz> readAhead(const std::optional<QuizLocation>& quiz, FontConfigPreload* fontConfig);
 
     // Shows the quiz `read` gives in place of the current one and remembers
     // `quiz`, as open() does; reports what `read` throws.
