@@ -28,13 +28,6 @@
 namespace trainer {
 namespace {
 
-void markSansSerif(QWidget& widget)
-{
-    QFont font = widget.font();
-    font.setStyleHint(QFont::SansSerif);
-    widget.setFont(font);
-}
-
 // `text` broken into lines no wider than `width` in `font`: at spaces where
 // possible, inside a word where it is longer than a line.
 QString wrapToWidth(const QString& text, const QFont& font, int width)
@@ -85,13 +78,18 @@ void setAccessibleDescriptionOnChange(QWidget& widget, const QString& descriptio
         widget.setAccessibleDescription(description);
 }
 
-void useFallbackFonts(QWidget& form)
+void useFallbackFonts(const QWidget& form)
 {
-    markSansSerif(form);
-    for (QWidget* control : form.findChildren<QWidget*>()) {
-        if (control->testAttribute(Qt::WA_SetFont))
-            markSansSerif(*control);
-    }
+    // Every font of a window and its controls is resolved against the
+    // application's font for its class, and takes its style hint from it,
+    // since the designed fonts set only family, size and weight. Hinting
+    // the fonts once they are set would look each one up twice.
+    const char* formClass = form.metaObject()->className();
+    QFont font = QApplication::font(formClass);
+    if ((font.resolveMask() & QFont::StyleHintResolved) && font.styleHint() == QFont::SansSerif)
+        return;
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font, formClass);
 }
 
 void fitWidthToText(QLabel& label)

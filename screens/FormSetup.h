@@ -11,10 +11,11 @@ class QWidget;
 namespace trainer {
 
 // Fonts the forms are designed with ("MS Sans Serif", "Segoe UI") are often
-// missing here. Marks the font of `form` and of every control with a font
-// of its own as sans-serif, so a missing family falls back to a sans-serif
-// font of the same point size.
-void useFallbackFonts(QWidget& form);
+// missing here. Marks the fonts of every window of the class of `form`, and
+// of their controls, as sans-serif, so a missing family falls back to a
+// sans-serif font of the same point size. Call it before the form's controls
+// and fonts are made (before setupUi): fonts set earlier keep their hint.
+void useFallbackFonts(const QWidget& form);
 
 // Widens `label` when its text, in the font actually used, needs more room
 // than its designed width. Its place and height stay.

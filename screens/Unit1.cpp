@@ -46,8 +46,8 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
       pictures_(pictures), askQuiz_(QuizDialog::ask)
 {
     installAccessibleRoles();
-    ui->setupUi(this);
     useFallbackFonts(*this);
+    ui->setupUi(this);
     useMenuBarFromKeyboard(*ui->MainMenu1);
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth)));

@@ -40,6 +40,7 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
       shownPictureSerial_(engine.view().pictureSerial)
 {
     installAccessibleRoles();
+    useFallbackFonts(*this);
     ui->setupUi(this);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight));
     errorCaption_ = ui->Panel6->accessibleName();
@@ -69,7 +70,6 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     for (int i = 0; i < kAnswerCount; ++i)
         actingKeys.insert(answerKey(i));
     new RepeatedKeyFilter(*this, actingKeys);
-    useFallbackFonts(*this);
     answerFont_ = answerButtons_.front()->font();
     ui->Label1->adjustSize();
     ui->Label2->adjustSize();

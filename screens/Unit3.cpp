@@ -65,8 +65,8 @@ TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* paren
       askSavePath_(askInFileDialog)
 {
     installAccessibleRoles();
-    ui->setupUi(this);
     useFallbackFonts(*this);
+    ui->setupUi(this);
     fitWidthToText(*ui->Label1);
     move(kLeft, kTop);
 
