@@ -5,6 +5,7 @@
 #include "screens/MessageBoxReporter.h"
 #include "screens/QtTranslation.h"
 #include "screens/QuizMemory.h"
+#include "screens/QuizReadAhead.h"
 #include "screens/TrainerProgram.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // quiz-trainer [--from-menu] [FOLDER | TASKFILE]: reads the task file and
@@ -35,16 +37,21 @@ int main(int argc, char* argv[])
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = static_cast<int>(toolkitArguments.size());
 
+    // The quiz is found and its read started before the toolkit starts, and
+    // the font configuration loaded beside it, so that both overlap the
+    // application object's connection to the display. The settings that
+    // name the last quiz need only the organisation's name.
+    QApplication::setOrganizationName(QString::fromLatin1(trainer::kTrainerName));
+    const trainer::QuizMemory memory;
+    trainer::QuizReadAhead firstQuiz(command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR));
     trainer::FontConfigPreload fontConfig;
     QApplication application(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
-    QApplication::setOrganizationName(QString::fromLatin1(trainer::kTrainerName));
     trainer::installQtTranslation(application);
 
     trainer::MessageBoxReporter reporter(QApplication::applicationName());
-    const trainer::QuizMemory memory;
-    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
-                                    command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR), &memory, &fontConfig);
+    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(), std::move(firstQuiz),
+                                    &memory, &fontConfig);
     program.show();
     return QApplication::exec();
 }

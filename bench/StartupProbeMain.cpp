@@ -13,6 +13,7 @@
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
 #include "screens/FontConfigPreload.h"
+#include "screens/QuizReadAhead.h"
 #include "screens/TrainerProgram.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +99,7 @@ int main(int argc, char* argv[])
     }
     int qtArgc = 1;
 
+    trainer::QuizReadAhead firstQuiz(trainer::quizInWorkingFolder());
     trainer::FontConfigPreload fontConfig;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
@@ -104,7 +107,7 @@ int main(int argc, char* argv[])
 
     trainer::bench::ExitingReporter reporter;
     trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
-                                    trainer::quizInWorkingFolder(), nullptr, &fontConfig);
+                                    std::move(firstQuiz), nullptr, &fontConfig);
     log.mark("windows");
 
     trainer::bench::exitOncePainted(program.Form1, [&] {

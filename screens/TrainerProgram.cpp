@@ -1,21 +1,19 @@
 #include "screens/TrainerProgram.h"
 
-#include <system_error>
 #include <utility>
 
 namespace trainer {
 
 TrainerProgram::TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
-                               const std::optional<QuizLocation>& quiz, const QuizMemory* memory,
-                               FontConfigPreload* fontConfig)
-    : firstQuiz_(readAhead(quiz, fontConfig)), random(std::move(randomSource)), engine(state, *random),
+                               QuizReadAhead firstQuiz, const QuizMemory* memory, FontConfigPreload* fontConfig)
+    : firstQuiz_(afterFontConfig(std::move(firstQuiz), fontConfig)), random(std::move(randomSource)), engine(state, *random),
       Form1(state, engine, reporter, pictures), reporter_(reporter), memory_(memory),
       navigation_(Form1, [this]() -> TForm2& { return Form2(); }, [this]() -> TForm3& { return Form3(); })
 {
     QObject::connect(&Form1, &TForm1::quizChosen, &Form1,
                      [this](const QString& path) { open(quizAt(path.toStdString())); });
-    if (quiz)
-        replaceTopics(*quiz, [this] { return firstQuiz_.get(); });
+    if (const std::optional<QuizLocation>& quiz = firstQuiz_.quiz())
+        replaceTopics(*quiz, [this] { return firstQuiz_.take(); });
     else
         reporter_.report(QStringLiteral("Викторина не найдена: нет ни последней открытой викторины, ни примера, "
                                         "который ставится с программой. Выберите папку викторины или файл "
@@ -47,36 +45,20 @@ TForm3& TrainerProgram::Form3()
 
 bool TrainerProgram::open(const QuizLocation& quiz)
 {
-    return replaceTopics(quiz, [&quiz] { return read(quiz); });
+    return replaceTopics(quiz, [&quiz] { return readQuiz(quiz); });
 }
 
-TrainerProgram::ReadQuiz TrainerProgram::read(const QuizLocation& quiz)
+QuizReadAhead TrainerProgram::afterFontConfig(QuizReadAhead firstQuiz, FontConfigPreload* fontConfig)
 {
-    ReadQuiz read{readQuizTaskFile(quiz, ReadDetail::TopicsOnly).topics, {}};
-    read.pictures = findTopicPictures(PictureLoader(quiz.pictureRoot), read.topics,
-                                      TForm1::rowsInFirstView(read.topics.size()));
-    return read;
-}
-
-std::future<TrainerProgram::ReadQuiz> TrainerProgram::readAhead(const std::optional<QuizLocation>& quiz,
-                                                                FontConfigPreload* fontConfig)
-{
-    std::future<ReadQuiz> reading;
-    if (quiz) {
-        try {
-            reading = std::async(std::launch::async, read, *quiz);
-        } catch (const std::system_error&) {
-            reading = std::async(std::launch::deferred, read, *quiz);
-        }
-    }
+    firstQuiz.toolkitStarted();
     if (fontConfig)
         fontConfig->wait();
-    return reading;
+    return firstQuiz;
 }
 
-bool TrainerProgram::replaceTopics(const QuizLocation& quiz, const std::function<ReadQuiz()>& read)
+bool TrainerProgram::replaceTopics(const QuizLocation& quiz, const std::function<QuizRead()>& read)
 {
-    ReadQuiz quizRead;
+    QuizRead quizRead;
     if (!runReported(reporter_, [&] { quizRead = read(); }))
         return false;
     state.topics = std::move(quizRead.topics);

@@ -9,13 +9,13 @@
 #include "screens/ErrorReporter.h"
 #include "screens/FontConfigPreload.h"
 #include "screens/Navigation.h"
+#include "screens/QuizReadAhead.h"
 #include "screens/QuizMemory.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,32 +26,28 @@ namespace trainer {
 // random source, the attempt engine, the pictures and the three windows,
 // wired so that one window is visible at a time. The main window is made
 // at once; the quiz and results windows when first asked for, as they are
-// when an attempt starts. Then the task file of `quiz`, by default the
-// working folder's, is read into the main window (read, and its topic
-// pictures found, on a thread of its own while the main window is made; it
-// is shown, or its errors reported, once both are done). With no quiz the
+// when an attempt starts. Then `firstQuiz`, by default the working
+// folder's, is shown in the main window once it is read (it is read on a
+// thread of its own while the main window is made, or earlier when the
+// caller started it earlier), or its errors reported. With no quiz the
 // main window stays empty and `reporter` is told how to open one. The
 // program itself, its tests and the developers' tools all make it here.
 //
-// Errors the windows catch go to `reporter`, which must outlive the
-// program, as must `memory`, which keeps the last quiz the user named;
+// The application object must be made before the program. Errors the
+// windows catch go to `reporter`, which must outlive the program, as must
+// `memory`, which keeps the last quiz the user named;
 // without it nothing is remembered. `fontConfig`, the font configuration
-// being loaded, is waited for once the first quiz's read has started and
-// before the first window is made. Nothing is shown until show().
+// being loaded, is waited for before the first window is made. Nothing is
+// shown until show().
 class TrainerProgram {
-    // A quiz's topics and what was found of their pictures.
-    struct ReadQuiz {
-        std::vector<tzadanie> topics;
-        TopicPicturesAhead pictures;
-    };
-
-    // Made first, so that the first quiz is being read while the members
-    // below are made.
-    std::future<ReadQuiz> firstQuiz_;
+    // Made first, so that the font configuration is loaded before the
+    // first window, and, with the read not started earlier, so that the
+    // first quiz is being read while the members below are made.
+    QuizReadAhead firstQuiz_;
 
 public:
     TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
-                   const std::optional<QuizLocation>& quiz = quizInWorkingFolder(),
+                   QuizReadAhead firstQuiz = QuizReadAhead(quizInWorkingFolder()),
                    const QuizMemory* memory = nullptr, FontConfigPreload* fontConfig = nullptr);
     TrainerProgram(const TrainerProgram&) = delete;
     TrainerProgram& operator=(const TrainerProgram&) = delete;
@@ -75,17 +71,13 @@ public:
     TForm3& Form3();
 
 private:
-    // Reads `quiz`, loads the topic pictures the main window shows first
-    // and checks the others; throws what reading throws.
-    static ReadQuiz read(const QuizLocation& quiz);
-    // read(quiz) on a thread of its own, or, when no thread can be had,
-    // when asked for; nothing without a quiz. Returns once `fontConfig`,
-    // if any, is loaded.
-    static std::future<ReadQuiz> readAhead(const std::optional<QuizLocation>& quiz, FontConfigPreload* fontConfig);
+    // `firstQuiz`, told that the toolkit has started, once `fontConfig`, if
+    // any, is loaded.
+    static QuizReadAhead afterFontConfig(QuizReadAhead firstQuiz, FontConfigPreload* fontConfig);
 
     // Shows the quiz `read` gives in place of the current one and remembers
     // `quiz`, as open() does; reports what `read` throws.
-    bool replaceTopics(const QuizLocation& quiz, const std::function<ReadQuiz()>& read);
+    bool replaceTopics(const QuizLocation& quiz, const std::function<QuizRead()>& read);
 
     ErrorReporter& reporter_;
     const QuizMemory* memory_;
