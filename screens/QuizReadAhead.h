@@ -35,7 +35,6 @@ public:
     // Starts reading `quiz`; without a quiz there is nothing to read.
     explicit QuizReadAhead(std::optional<QuizLocation> quiz);
     QuizReadAhead(QuizReadAhead&&) = default;
-    QuizReadAhead& operator=(QuizReadAhead&&) = default;
     // Lets the read finish, if it still waits to find the pictures.
     ~QuizReadAhead();
 

@@ -6,8 +6,8 @@ namespace trainer {
 
 TrainerProgram::TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
                                QuizReadAhead firstQuiz, const QuizMemory* memory, FontConfigPreload* fontConfig)
-    : firstQuiz_(afterFontConfig(std::move(firstQuiz), fontConfig)), random(std::move(randomSource)), engine(state, *random),
-      Form1(state, engine, reporter, pictures), reporter_(reporter), memory_(memory),
+    : firstQuiz_(beforeFirstWindow(std::move(firstQuiz), fontConfig)), random(std::move(randomSource)),
+      engine(state, *random), Form1(state, engine, reporter, pictures), reporter_(reporter), memory_(memory),
       navigation_(Form1, [this]() -> TForm2& { return Form2(); }, [this]() -> TForm3& { return Form3(); })
 {
     QObject::connect(&Form1, &TForm1::quizChosen, &Form1,
@@ -48,7 +48,7 @@ bool TrainerProgram::open(const QuizLocation& quiz)
     return replaceTopics(quiz, [&quiz] { return readQuiz(quiz); });
 }
 
-QuizReadAhead TrainerProgram::afterFontConfig(QuizReadAhead firstQuiz, FontConfigPreload* fontConfig)
+QuizReadAhead TrainerProgram::beforeFirstWindow(QuizReadAhead firstQuiz, FontConfigPreload* fontConfig)
 {
     firstQuiz.toolkitStarted();
     if (fontConfig)

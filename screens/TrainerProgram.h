@@ -71,9 +71,10 @@ public:
     TForm3& Form3();
 
 private:
-    // `firstQuiz`, told that the toolkit has started, once `fontConfig`, if
-    // any, is loaded.
-    static QuizReadAhead afterFontConfig(QuizReadAhead firstQuiz, FontConfigPreload* fontConfig);
+    // What has to be done before the first window is made: `firstQuiz` is
+    // told that the toolkit has started, and `fontConfig`, if any, is
+    // waited for. Returns `firstQuiz`.
+    static QuizReadAhead beforeFirstWindow(QuizReadAhead firstQuiz, FontConfigPreload* fontConfig);
 
     // Shows the quiz `read` gives in place of the current one and remembers
     // `quiz`, as open() does; reports what `read` throws.
