@@ -1,5 +1,6 @@
 #include "screens/TrainerProgram.h"
 
+#include <optional>
 #include <utility>
 
 namespace trainer {
