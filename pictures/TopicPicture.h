@@ -5,8 +5,10 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <cstddef>
 #include <exception>
+#include <string>
 #include <vector>
 
 namespace trainer {
@@ -21,24 +23,27 @@ QImage withTransparentBackground(QImage image);
 // PictureError as PictureLoader::load does.
 QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
 
-// Checks the picture of `topic` without decoding it, as
-// PictureLoader::check does.
-void checkTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
-
-// What was found of each topic's picture before the main window makes
-// the topic's row. May be found on a thread other than the windows'.
+// What was loaded of the first topics' pictures before the main window
+// makes their rows. May be loaded on a thread other than the windows'.
 struct TopicPicturesAhead {
-    // For each topic, in topic order: null where its picture passed,
-    // else what checking or loading it threw.
-    std::vector<std::exception_ptr> errors;
-    // The pictures of the first topics, as loadTopicPicture gives them;
-    // null where loading threw.
+    // The pictures of the first topics, in topic order, as loadTopicPicture
+    // gives them; null where loading threw.
     std::vector<QImage> loaded;
+    // For the same topics: null where the picture loaded, else what
+    // loading it threw.
+    std::vector<std::exception_ptr> errors;
 };
 
-// Loads the pictures of the first `loadCount` of `topics` and checks the
-// others' as checkTopicPicture does, without decoding them.
-TopicPicturesAhead findTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics,
-                                     std::size_t loadCount);
+// Loads the pictures of the first `count` of `topics`, or of all of them
+// when there are fewer.
+TopicPicturesAhead loadFirstTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics,
+                                          std::size_t count);
+
+// Checks the pictures `names` (each as topicPictureName gives it) as
+// PictureLoader::check does, without decoding them, in order: for each,
+// null where it passed, else what its check threw. Once `stop` is set it
+// checks no more, and the names not reached stay null.
+std::vector<std::exception_ptr> checkPictures(const PictureLoader& pictures, const std::vector<std::string>& names,
+                                              const std::atomic<bool>& stop);
 
 }  // namespace trainer

@@ -16,9 +16,9 @@ std::vector<tzadanie> readTopics(const QuizLocation& quiz)
     return readQuizTaskFile(quiz, ReadDetail::TopicsOnly).topics;
 }
 
-TopicPicturesAhead findPictures(const QuizLocation& quiz, const std::vector<tzadanie>& topics)
+TopicPicturesAhead loadFirstPictures(const QuizLocation& quiz, const std::vector<tzadanie>& topics)
 {
-    return findTopicPictures(PictureLoader(quiz.pictureRoot), topics, TForm1::rowsInFirstView(topics.size()));
+    return loadFirstTopicPictures(PictureLoader(quiz.pictureRoot), topics, TForm1::rowsInFirstView(topics.size()));
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ TopicPicturesAhead findPictures(const QuizLocation& quiz, const std::vector<tzad
 QuizRead readQuiz(const QuizLocation& quiz)
 {
     QuizRead read{readTopics(quiz), {}};
-    read.pictures = findPictures(quiz, read.topics);
+    read.pictures = loadFirstPictures(quiz, read.topics);
     return read;
 }
 
@@ -42,7 +42,7 @@ QuizReadAhead::QuizReadAhead(std::optional<QuizLocation> quiz) : quiz_(std::move
     const auto readWhenAllowed = [quiz = *quiz_](std::shared_future<void> toolkit) {
         QuizRead read{readTopics(quiz), {}};
         toolkit.wait();
-        read.pictures = findPictures(quiz, read.topics);
+        read.pictures = loadFirstPictures(quiz, read.topics);
         return read;
     };
     try {

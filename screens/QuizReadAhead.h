@@ -11,21 +11,20 @@
 
 namespace trainer {
 
-// A quiz's topics and what was found of their pictures, as the main window
-// shows them.
+// A quiz's topics and the pictures of those the main window shows first.
 struct QuizRead {
     std::vector<tzadanie> topics;
     TopicPicturesAhead pictures;
 };
 
-// Reads the task file of `quiz`, loads the topic pictures the main window
-// shows first and checks the others; throws what reading throws.
+// Reads the task file of `quiz` and loads the topic pictures the main
+// window shows first; throws what reading throws.
 QuizRead readQuiz(const QuizLocation& quiz);
 
 // The program's first quiz, read as readQuiz does on a thread of its own.
 // The task file is read from the moment this is made: that needs no
 // application object, so the program makes this first and the read
-// overlaps the toolkit's start. The pictures are found once the toolkit
+// overlaps the toolkit's start. The pictures are loaded once the toolkit
 // has started (toolkitStarted()), since the toolkit's plugins, which read
 // them, are not to be looked for while the application object is being
 // made. When no thread can be had, the whole read runs when take() is
@@ -35,7 +34,7 @@ public:
     // Starts reading `quiz`; without a quiz there is nothing to read.
     explicit QuizReadAhead(std::optional<QuizLocation> quiz);
     QuizReadAhead(QuizReadAhead&&) = default;
-    // Lets the read finish, if it still waits to find the pictures.
+    // Lets the read finish, if it still waits to load the pictures.
     ~QuizReadAhead();
 
     // The quiz being read, if any.

@@ -57,6 +57,7 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->TopicArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::makeRowsInView);
+    connect(&pictureChecks_, &TopicPictureChecks::checked, this, &TForm1::reportPicturesOfRowsNotMade);
     designedAreaSize_ = ui->TopicArea->size();
     designedPanelSize_ = ui->Panel1->size();
 
@@ -95,21 +96,46 @@ void TForm1::showTopics(TopicPicturesAhead pictures)
     qDeleteAll(topicButtons_);
     topicImages_.clear();
     topicButtons_.clear();
+    pictureChecks_.stop();
     ui->TopicArea->verticalScrollBar()->setValue(0);
     ui->TopicArea->resize(designedAreaSize_);
     ui->Panel1->resize(designedPanelSize_);
     pictureChecked_.assign(state_.topics.size(), true);
     picturesAhead_ = std::move(pictures);
     layOutTopics();
-    reportPicturesOfRowsNotMade();
+    checkOtherPicturesOncePainted();
 }
 
-void TForm1::reportPicturesOfRowsNotMade()
+void TForm1::checkOtherPicturesOncePainted()
 {
-    const std::vector<std::exception_ptr>& errors = picturesAhead_.errors;
-    for (std::size_t i = 0; i < state_.topics.size() && i < errors.size(); ++i) {
-        if (!topicButtons_[i] && errors[i])
-            pictureChecked_[i] = runReported(reporter_, [&] { std::rethrow_exception(errors[i]); });
+    checksWaitForPaint_ = !painted_;
+    if (painted_)
+        pictureChecks_.start(pictures_, state_.topics, picturesAhead_.loaded.size());
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (painted_)
+        return;
+    painted_ = true;
+    // Queued, so that the checks start once this paint has reached the
+    // screen rather than compete with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (checksWaitForPaint_)
+                checkOtherPicturesOncePainted();
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::reportPicturesOfRowsNotMade(std::size_t first, const std::vector<std::exception_ptr>& errors)
+{
+    for (std::size_t k = 0; k < errors.size() && first + k < topicButtons_.size(); ++k) {
+        const std::size_t i = first + k;
+        if (!topicButtons_[i] && errors[k])
+            pictureChecked_[i] = runReported(reporter_, [&] { std::rethrow_exception(errors[k]); });
     }
 }
 

@@ -6,11 +6,13 @@
 #include "quiz/AttemptEngine.h"
 #include "screens/Accessibility.h"
 #include "screens/ErrorReporter.h"
+#include "screens/TopicPictureChecks.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,11 +49,13 @@ public:
     ~TForm1() override;
 
     // Replaces the rows with one row per topic of the shared state, the
-    // panel scrolled to its top. `pictures` holds what was found of every
-    // topic's picture (see findTopicPictures). The rows made at once show
-    // the pictures loaded there, or load their own where none was, and
-    // report those that cannot be shown; then, for every other row, what
-    // was found against its picture is reported, in topic order.
+    // panel scrolled to its top. `pictures` holds the pictures loaded
+    // ahead for the first topics (see loadFirstTopicPictures). The rows
+    // made at once show those, or load their own where none was, and
+    // report those that cannot be shown. Once the window has been painted,
+    // the pictures of the other topics are checked on a thread of their
+    // own, and those of the rows still not made that fail are reported, in
+    // topic order.
     void showTopics(TopicPicturesAhead pictures);
 
     // How many rows showTopics() makes at once for `topicCount` topics:
@@ -80,15 +84,21 @@ protected:
     // Tab and Shift+Tab go round the topics in topic order, from the last
     // back to the first and the other way, rows not made yet included.
     bool focusNextPrevChild(bool next) override;
+    // The first paint lets the topic pictures' checks start.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Start-up values: no results, training mode, no topics.
     void FormCreate();
     void layOutTopics();
+    // Checks the pictures of the topics not loaded ahead, once the window
+    // has been painted: at once if it has, else after its first paint.
+    void checkOtherPicturesOncePainted();
     // Reports the pictures of the rows not made that did not pass their
-    // checks, so that every topic picture that cannot be shown is reported
-    // at start-up, in topic order.
-    void reportPicturesOfRowsNotMade();
+    // checks (`errors`, for the topics from `first` on), so that every
+    // topic picture that cannot be shown is reported just after the
+    // topics are shown, in topic order.
+    void reportPicturesOfRowsNotMade(std::size_t first, const std::vector<std::exception_ptr>& errors);
     // Makes every row not made yet that is visible.
     void makeRowsInView();
     void makeRow(std::size_t i);
@@ -127,8 +137,13 @@ private:
     // so its row loads it; a picture already reported is not loaded or
     // reported again.
     std::vector<bool> pictureChecked_;
-    // What was found of the pictures before the rows were made.
+    // What was loaded of the pictures before the rows were made.
     TopicPicturesAhead picturesAhead_;
+    // The window has been painted at least once.
+    bool painted_ = false;
+    // The topics' pictures are to be checked once the window is painted.
+    bool checksWaitForPaint_ = false;
+    TopicPictureChecks pictureChecks_;
     // The layout of the rows: the gap between them and the panel's middle
     // line as it was before the panel grew to hold them.
     int rowGap_ = 0;

@@ -330,9 +330,9 @@ void HostilePicturesTest::startUpCheckFindsWhatLoadingFinds_data()
     feedbackPicturesAreReportedAndTheAttemptGoesOn_data();
 }
 
-// The main window checks every topic picture at start-up without decoding
-// it, so that a bad picture far down the list is reported then and not
-// when its row scrolls into view: the check must refuse each file that
+// The main window checks every topic picture just after start-up without
+// decoding it, so that a bad picture far down the list is reported then
+// and not when its row scrolls into view: the check must refuse each file that
 // loading refuses, with the same message.
 void HostilePicturesTest::startUpCheckFindsWhatLoadingFinds()
 {

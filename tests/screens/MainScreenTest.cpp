@@ -52,7 +52,8 @@ private slots:
     void topicPictureBackgroundLetsThePanelShowThrough();
     void missingTaskFileLeavesAnEmptyPanelAndWorkingSettings();
     void badTopicPicturesAreReportedAndEveryTopicStaysChoosable();
-    void pictureErrorsFarDownTheListAreReportedAtStartUpInTopicOrder();
+    void pictureErrorsFarDownTheListAreReportedOnceShownInTopicOrder();
+    void rowScrolledInBeforeTheChecksReportsItsPictureOnce();
     void firstRowsShowThePicturesLoadedAhead();
     void topicWithTooFewItemsIsRefused();
     void settingsReplaceTopicsUntilAccepted_data();
@@ -180,46 +181,86 @@ void MainScreenTest::badTopicPicturesAreReportedAndEveryTopicStaysChoosable()
     QCOMPARE(windows.form2.windowTitle(), QStringLiteral("Третья"));
 }
 
-void MainScreenTest::pictureErrorsFarDownTheListAreReportedAtStartUpInTopicOrder()
+namespace {
+
+constexpr int kManyTopics = 30;
+
+// A quiz of kManyTopics topics whose pictures 3 (in the first view), 20,
+// 25 and 28 (far below it) cannot be shown, in the working folder.
+void writeQuizWithBadPicturesFarDown(QuizFolder& folder)
 {
-    constexpr int kTopics = 30;
-    std::vector<TopicFixture> topics = numberedTopics(kTopics);
-    // Topics counted from 1: the third in view, the others far below it.
+    std::vector<TopicFixture> topics = numberedTopics(kManyTopics);
+    // Topics counted from 1.
     const auto topic = [&](int number) -> TopicFixture& { return topics[std::size_t(number - 1)]; };
     topic(3).picture = QStringLiteral("garbage.bmp");
     topic(20).picture = QStringLiteral("нет.bmp");
     topic(25).picture = QStringLiteral("нет.bmp");
     topic(28).picture = QStringLiteral("cut.bmp");
-    QuizFolder folder;
     folder.writeQuiz(topics);
     folder.remove(QStringLiteral("basa/нет.bmp"));
     folder.writeGarbage(QStringLiteral("basa/garbage.bmp"));
     QFile cut(QStringLiteral("basa/cut.bmp"));
     QVERIFY(cut.resize(cut.size() / 2));
+}
+
+bool isBadPictureFarDown(int number)
+{
+    return number == 3 || number == 20 || number == 25 || number == 28;
+}
+
+const QString kNotABitmap = QStringLiteral("Bitmap image is not valid.");
+const QString kMissing = QStringLiteral("Cannot open file basa/нет.bmp.");
+
+}  // namespace
+
+void MainScreenTest::pictureErrorsFarDownTheListAreReportedOnceShownInTopicOrder()
+{
+    QuizFolder folder;
+    writeQuizWithBadPicturesFarDown(folder);
 
     TrainerWindows windows;
-    const QStringList atStartUp{QStringLiteral("Bitmap image is not valid."),
-                                QStringLiteral("Cannot open file basa/нет.bmp."),
-                                QStringLiteral("Cannot open file basa/нет.bmp."),
-                                QStringLiteral("Bitmap image is not valid.")};
-    QCOMPARE(windows.reporter.messages, atStartUp);
+    QCOMPARE(windows.reporter.messages, QStringList{kNotABitmap});
     QVERIFY2(!windows.form1.topicButtons()[19], "the rows far down are made at start-up");
+    QVERIFY(showAndWait(windows.form1));
+    const QStringList onceShown{kNotABitmap, kMissing, kMissing, kNotABitmap};
+    QTRY_COMPARE(windows.reporter.messages, onceShown);
 
     // Scrolling through the list reports nothing more, and the rows of
     // the bad pictures keep their frames empty.
-    QVERIFY(showAndWait(windows.form1));
     QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
     for (int value = 0; value <= scrollBar->maximum(); value += 100)
         scrollBar->setValue(value);
     scrollBar->setValue(scrollBar->maximum());
-    QCOMPARE(windows.reporter.messages, atStartUp);
+    QCOMPARE(windows.reporter.messages, onceShown);
     const auto& images = windows.form1.topicImages();
-    for (int number = 1; number <= kTopics; ++number) {
+    for (int number = 1; number <= kManyTopics; ++number) {
         const QLabel* image = images[std::size_t(number - 1)];
         QVERIFY2(image, qPrintable(QStringLiteral("topic %1 was never made").arg(number)));
-        const bool bad = number == 3 || number == 20 || number == 25 || number == 28;
-        QCOMPARE(image->pixmap().isNull(), bad);
+        QCOMPARE(image->pixmap().isNull(), isBadPictureFarDown(number));
     }
+}
+
+void MainScreenTest::rowScrolledInBeforeTheChecksReportsItsPictureOnce()
+{
+    QuizFolder folder;
+    writeQuizWithBadPicturesFarDown(folder);
+    TrainerWindows windows;
+
+    // The checks wait for the window's first paint; the last rows are made
+    // before it and load their own pictures, 28 failing.
+    windows.form1.show();
+    QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+    QVERIFY(windows.form1.topicButtons()[27]);
+    QVERIFY(!windows.form1.topicButtons()[24]);
+    QCOMPARE(windows.reporter.messages, (QStringList{kNotABitmap, kNotABitmap}));
+
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.form1));
+    const QStringList reported{kNotABitmap, kNotABitmap, kMissing, kMissing};
+    QTRY_COMPARE(windows.reporter.messages, reported);
+    scrollBar->setValue(0);
+    QTest::qWait(50);
+    QCOMPARE(windows.reporter.messages, reported);
 }
 
 void MainScreenTest::firstRowsShowThePicturesLoadedAhead()
@@ -228,34 +269,34 @@ void MainScreenTest::firstRowsShowThePicturesLoadedAhead()
     folder.writeQuiz(numberedTopics(7));
     folder.writeGarbage(QStringLiteral("basa/t2.bmp"));
     TrainerWindows windows;
-    QCOMPARE(windows.reporter.messages, QStringList{QStringLiteral("Bitmap image is not valid.")});
+    QCOMPARE(windows.reporter.messages, QStringList{kNotABitmap});
     windows.reporter.messages.clear();
 
-    // Found while the files are there; the seventh is gone already.
+    // Loaded while the files are there.
     const std::vector<tzadanie>& topics = windows.state.topics;
     QCOMPARE(TForm1::rowsInFirstView(topics.size()), std::size_t(5));
-    folder.remove(QStringLiteral("basa/t7.bmp"));
-    TopicPicturesAhead ahead = findTopicPictures(PictureLoader(), topics, 5);
+    TopicPicturesAhead ahead = loadFirstTopicPictures(PictureLoader(), topics, 5);
     QCOMPARE(ahead.loaded.size(), std::size_t(5));
-    for (std::size_t i = 0; i < topics.size(); ++i) {
-        const bool bad = i == 1 || i == 6;
-        QCOMPARE(bool(ahead.errors[i]), bad);
-        if (i < ahead.loaded.size())
-            QCOMPARE(ahead.loaded[i].isNull(), bad);
+    QCOMPARE(ahead.errors.size(), std::size_t(5));
+    for (std::size_t i = 0; i < ahead.loaded.size(); ++i) {
+        QCOMPARE(bool(ahead.errors[i]), i == 1);
+        QCOMPARE(ahead.loaded[i].isNull(), i == 1);
     }
 
     // The rows in view show what was loaded although the files are gone;
-    // the row made later loads its own, which fails now.
-    for (int number = 1; number <= 6; ++number)
+    // the pictures of the other rows, gone as well, are reported once the
+    // window is shown, and their rows stay empty when made.
+    for (int number = 1; number <= 7; ++number)
         folder.remove(QStringLiteral("basa/t%1.bmp").arg(number));
     windows.form1.showTopics(std::move(ahead));
-    const QStringList atShowing{QStringLiteral("Bitmap image is not valid."),
-                                QStringLiteral("Cannot open file basa/t7.bmp.")};
-    QCOMPARE(windows.reporter.messages, atShowing);
+    QCOMPARE(windows.reporter.messages, QStringList{kNotABitmap});
     QVERIFY(showAndWait(windows.form1));
+    const QStringList reported{kNotABitmap, QStringLiteral("Cannot open file basa/t6.bmp."),
+                               QStringLiteral("Cannot open file basa/t7.bmp.")};
+    QTRY_COMPARE(windows.reporter.messages, reported);
     QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
     scrollBar->setValue(scrollBar->maximum());
-    QCOMPARE(windows.reporter.messages, atShowing + QStringList{QStringLiteral("Cannot open file basa/t6.bmp.")});
+    QCOMPARE(windows.reporter.messages, reported);
     const auto& images = windows.form1.topicImages();
     for (std::size_t i = 0; i < topics.size(); ++i)
         QCOMPARE(images[i]->pixmap().isNull(), i == 1 || i >= 5);
