@@ -24,9 +24,9 @@ void TopicPictureChecks::start(const PictureLoader& pictures, const std::vector<
     std::vector<std::string> names;
     for (std::size_t i = first; i < topics.size(); ++i)
         names.push_back(topicPictureName(topics[i]));
-    stopRun_ = std::make_shared<std::atomic<bool>>(false);
-    auto checkAll = [this, run, first, pictures, names = std::move(names), stopRun = stopRun_] {
-        deliver(run, first, checkPictures(pictures, names, *stopRun));
+    stopping_ = false;
+    auto checkAll = [this, run, first, pictures, names = std::move(names)] {
+        deliver(run, first, checkPictures(pictures, names, stopping_));
     };
     try {
         running_ = std::async(std::launch::async, checkAll);
@@ -38,11 +38,9 @@ void TopicPictureChecks::start(const PictureLoader& pictures, const std::vector<
 void TopicPictureChecks::stop()
 {
     ++run_;
-    if (stopRun_)
-        stopRun_->store(true);
+    stopping_ = true;
     if (running_.valid())
         running_.wait();
-    stopRun_.reset();
     running_ = {};
 }
 

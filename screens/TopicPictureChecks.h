@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <exception>
 #include <future>
-#include <memory>
 #include <vector>
 
 namespace trainer {
@@ -46,7 +45,9 @@ private:
     void deliver(unsigned run, std::size_t first, std::vector<std::exception_ptr> errors);
 
     unsigned run_ = 0;
-    std::shared_ptr<std::atomic<bool>> stopRun_;
+    // Tells the run going to check no more; the run is waited for before
+    // this goes.
+    std::atomic<bool> stopping_ = false;
     std::future<void> running_;
 };
 

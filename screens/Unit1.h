@@ -133,9 +133,9 @@ private:
     QuizQuestion askQuiz_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
-    // Per topic: its picture was loaded or passed the check at start-up,
-    // so its row loads it; a picture already reported is not loaded or
-    // reported again.
+    // Per topic: its picture has not been reported, so its row loads it; a
+    // picture already reported, by its row or by the checks, is not loaded
+    // or reported again.
     std::vector<bool> pictureChecked_;
     // What was loaded of the pictures before the rows were made.
     TopicPicturesAhead picturesAhead_;
