@@ -3,7 +3,7 @@
 // abandoned attempts, and the results window opened after every finished
 // attempt. After a warm-up the heap may grow only by what the new result
 // rows hold, and an attempt late in the day takes no longer than one early
-// in it. The figures are printed on lines starting with "soak:" for
+// in it, on a fresh program timed in turns with the day's. The figures are printed on lines starting with "soak:" for
 // scripts/bench.
 
 #include "tests/screens/QuizFolder.h"
@@ -30,8 +30,10 @@ constexpr int kAttempts = 2000;
 // Attempts before the heap and the time are first measured: fonts, caches
 // and the windows' first layouts settle in these.
 constexpr int kWarmUp = 100;
-// Attempts compared at the start and at the end of the day.
-constexpr int kCompared = 100;
+// Attempts compared on each side, early on a fresh program and late in the
+// day, played in turns of kTurn attempts.
+constexpr int kCompared = 200;
+constexpr int kTurn = 10;
 // Heap a result row may take: its slot in the shared results (a record of
 // two texts and two counts) twice over, for the room the vector keeps when
 // it doubles, and the heap part of its two texts (the longest topic name
@@ -181,7 +183,6 @@ void SoakTest::aDayOfAttemptsKeepsMemoryAndTimeFlat()
     QVERIFY(QTest::qWaitForWindowExposed(&windows.form1));
 
     Classroom classroom(windows);
-    std::vector<double> attemptMs;
     std::size_t heapAfterWarmUp = 0;
     std::size_t resultsAfterWarmUp = 0;
     int finished = 0;
@@ -196,39 +197,50 @@ void SoakTest::aDayOfAttemptsKeepsMemoryAndTimeFlat()
         Play how = Play::AllRight;
         const double ms = classroom.playAttemptOfTheDay(attempt, how);
         QVERIFY2(ms >= 0, qPrintable(QStringLiteral("attempt %1 did not end on the main window").arg(attempt)));
-        attemptMs.push_back(ms);
         (how == Play::Abandon ? abandoned : finished) += 1;
         QVERIFY2(windows.reporter.messages.isEmpty(), qPrintable(windows.reporter.messages.join(u' ')));
     }
     const double dayMs = day.nsecsElapsed() / 1e6;
 
-    // This machine's speed can change by half within a day's run, so the
-    // early attempts are also timed on a fresh program right after the late
-    // ones, and the late ones are held against the slower of the two times.
-    windows.form1.hide();
-    std::vector<double> freshMs;
-    {
-        TrainerWindows fresh(20261216);
-        fresh.form1.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fresh.form1));
-        Classroom freshClassroom(fresh);
-        for (int attempt = 0; attempt < kWarmUp + kCompared; ++attempt) {
-            Play how = Play::AllRight;
-            const double ms = freshClassroom.playAttemptOfTheDay(attempt, how);
-            QVERIFY2(ms >= 0, qPrintable(QStringLiteral("fresh attempt %1 did not end on the main window").arg(attempt)));
-            freshMs.push_back(ms);
-        }
-    }
-
     QCOMPARE(windows.state.resultCount, std::size_t(kAttempts));
     QCOMPARE(std::size_t(finished), std::size_t(std::count_if(windows.state.results.begin(), windows.state.results.end(),
                                                               [](const trez& result) { return !result.topic.empty(); })));
-
     const std::size_t newRows = windows.state.resultCount - resultsAfterWarmUp;
     const std::size_t heapGrowth = heapInUse() > heapAfterWarmUp ? heapInUse() - heapAfterWarmUp : 0;
-    const std::vector<double> early(attemptMs.begin() + kWarmUp, attemptMs.begin() + kWarmUp + kCompared);
-    const std::vector<double> late(attemptMs.end() - kCompared, attemptMs.end());
-    const double earlyMs = std::max(median(early), median(std::vector<double>(freshMs.begin() + kWarmUp, freshMs.end())));
+    const double resultsOpenMs = classroom.resultsOpenMs;
+
+    // This machine's speed can change by half within seconds, so the late
+    // attempts are timed in turns with the early ones of a fresh program:
+    // the same attempts of the day on both, a turn of each at a time, the
+    // side that goes first changing every turn.
+    TrainerWindows fresh(20261216);
+    fresh.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh.form1));
+    Classroom freshClassroom(fresh);
+    for (int attempt = 0; attempt < kWarmUp; ++attempt) {
+        Play how = Play::AllRight;
+        QVERIFY2(freshClassroom.playAttemptOfTheDay(attempt, how) >= 0,
+                 qPrintable(QStringLiteral("fresh attempt %1 did not end on the main window").arg(attempt)));
+    }
+    std::vector<double> early;
+    std::vector<double> late;
+    for (int turn = 0; turn < kCompared / kTurn; ++turn) {
+        const int first = kWarmUp + turn * kTurn;
+        for (int side = 0; side < 2; ++side) {
+            const bool playsFresh = (turn + side) % 2 == 0;
+            Classroom& room = playsFresh ? freshClassroom : classroom;
+            for (int attempt = first; attempt < first + kTurn; ++attempt) {
+                Play how = Play::AllRight;
+                const double ms = room.playAttemptOfTheDay(attempt, how);
+                QVERIFY2(ms >= 0, qPrintable(QStringLiteral("%1 attempt %2 did not end on the main window")
+                                                 .arg(playsFresh ? QStringLiteral("fresh") : QStringLiteral("late"))
+                                                 .arg(attempt)));
+                (playsFresh ? early : late).push_back(ms);
+            }
+        }
+    }
+    QVERIFY2(fresh.reporter.messages.isEmpty(), qPrintable(fresh.reporter.messages.join(u' ')));
+    const double earlyMs = median(early);
     const double lateMs = median(late);
 
     qInfo("soak: attempts %d (finished %d, abandoned %d) in %.0f ms", kAttempts, finished, abandoned, dayMs);
@@ -236,8 +248,7 @@ void SoakTest::aDayOfAttemptsKeepsMemoryAndTimeFlat()
           heapGrowth, newRows, double(heapGrowth) / double(newRows), kRowBytes);
     qInfo("soak: median attempt %.2f ms early, %.2f ms late, ratio %.2f (bound %.1f)", earlyMs, lateMs,
           lateMs / earlyMs, kFlatTimeFactor);
-    qInfo("soak: results window with %zu rows opened in %.2f ms", windows.state.resultCount,
-          classroom.resultsOpenMs);
+    qInfo("soak: results window with %d rows opened in %.2f ms", kAttempts, resultsOpenMs);
 
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's allocator keeps its own books; mallinfo does not see them.
