@@ -3,8 +3,8 @@
 // abandoned attempts, and the results window opened after every finished
 // attempt. After a warm-up the heap may grow only by what the new result
 // rows hold, and an attempt late in the day takes no longer than one early
-// in it, on a fresh program timed in turns with the day's. The figures are printed on lines starting with "soak:" for
-// scripts/bench.
+// in it, on a fresh program timed in turns with the day's. The figures
+// are printed on lines starting with "soak:" for scripts/bench.
 
 #include "tests/screens/QuizFolder.h"
 #include "tests/screens/TrainerWindows.h"
