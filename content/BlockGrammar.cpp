@@ -199,6 +199,7 @@ void BlockGrammar::addItem(std::size_t line)
 
 void BlockGrammar::endText(TaskFileEncoding encoding)
 {
+    endedBetweenBlocks_ = !inLine_ && !blockOpen_ && pendingEmptyLines_ == 0;
     file_.encoding = encoding;
     for (tzadanie& topic : file_.topics)
         topic.encoded.setWindows1251(encoding == TaskFileEncoding::Windows1251);

@@ -33,6 +33,10 @@ public:
     // What was built, once the text has ended; empties the grammar.
     TaskFile take();
 
+    // Once the text has ended: true when its last line closed a block, so
+    // that lines after it would have started a new one.
+    bool endedBetweenBlocks() const { return endedBetweenBlocks_; }
+
 private:
     enum class Expecting { Name, Picture, Item };
 
@@ -52,6 +56,7 @@ private:
     Expecting expecting_ = Expecting::Name;
     bool blockOpen_ = false;
     std::size_t pendingEmptyLines_ = 0;
+    bool endedBetweenBlocks_ = false;
 
     // The bytes after the line end being handled, during endLine only.
     std::string_view ahead_;

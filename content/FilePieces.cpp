@@ -2,6 +2,7 @@
 
 #include "content/TaskFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,16 +14,15 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 }  // namespace
 
-FilePieces::FilePieces(RegularFile& file) : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes))
+FilePieces::FilePieces(const RegularFile& file, long long begin, long long end)
+    : file_(file), begin_(begin), end_(end), buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes))
 {
 }
 
 void FilePieces::rewind()
 {
-    if (!file_.rewind())
-        throw TaskFileError(file_.error());
     size_ = 0;
-    total_ = 0;
+    next_ = begin_;
     atEnd_ = false;
     fill();
 }
@@ -47,13 +47,17 @@ void FilePieces::advance(std::size_t count)
 void FilePieces::fill()
 {
     while (!atEnd_ && size_ < kBufferBytes) {
-        const long got = file_.read(buffer_.get() + size_, kBufferBytes - size_);
+        std::size_t wanted = kBufferBytes - size_;
+        if (end_ != kToTheEnd)
+            wanted = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(wanted), end_ - next_));
+        int error = 0;
+        const long got = wanted == 0 ? 0 : file_.readAt(buffer_.get() + size_, wanted, next_, error);
         if (got < 0)
-            throw TaskFileError(file_.error());
+            throw TaskFileError(error);
         atEnd_ = got == 0;
         size_ += static_cast<std::size_t>(got);
-        total_ += static_cast<std::size_t>(got);
-        if (total_ > static_cast<std::size_t>(kMaxTaskFileBytes))
+        next_ += got;
+        if (next_ > kMaxTaskFileBytes)
             throw TaskFileError(EFBIG);
     }
 }

@@ -7,6 +7,25 @@
 #include <utility>
 
 namespace trainer {
+namespace {
+
+// Calls `readSome` again as long as a signal interrupts it: the number of
+// bytes it read, or -1 with the errno value in `error`.
+template <typename ReadSome>
+long readUninterrupted(ReadSome readSome, int& error)
+{
+    for (;;) {
+        const ssize_t got = readSome();
+        if (got >= 0)
+            return static_cast<long>(got);
+        if (errno != EINTR) {
+            error = errno;
+            return -1;
+        }
+    }
+}
+
+}  // namespace
 
 RegularFile::RegularFile(const std::filesystem::path& path, long long maxBytes)
 {
@@ -56,15 +75,12 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept
 
 long RegularFile::read(char* into, std::size_t count)
 {
-    for (;;) {
-        const ssize_t got = ::read(descriptor_, into, count);
-        if (got >= 0)
-            return static_cast<long>(got);
-        if (errno != EINTR) {
-            error_ = errno;
-            return -1;
-        }
-    }
+    return readUninterrupted([&] { return ::read(descriptor_, into, count); }, error_);
+}
+
+long RegularFile::readAt(char* into, std::size_t count, long long offset, int& error) const
+{
+    return readUninterrupted([&] { return ::pread(descriptor_, into, count, static_cast<off_t>(offset)); }, error);
 }
 
 bool RegularFile::rewind()

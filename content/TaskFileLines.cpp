@@ -8,28 +8,31 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-void TaskFileLines::read(BytePieces& pieces, LineReceiver& receiver)
+TaskFileLines::Outcome TaskFileLines::read(BytePieces& pieces, LineReceiver& receiver, Start start)
 {
     for (const bool windows1251 : {false, true}) {
         if (windows1251)
             receiver.restart();
-        TaskFileLines lines(receiver, windows1251);
+        TaskFileLines lines(receiver, windows1251, start);
         pieces.rewind();
         for (;;) {
             std::size_t taken = 0;
             const Step step = lines.take(pieces.bytes(), pieces.atEnd(), taken);
             if (step == Step::Done)
-                return;
+                return {lines.decoding_, lines.endedByCtrlZ_};
             if (step == Step::NotUtf8)
                 break;
             pieces.advance(taken);
         }
     }
     // Read as Windows-1251, any bytes reach their end.
+    return {TextDecoding::Windows1251, false};
 }
 
-TaskFileLines::TaskFileLines(LineReceiver& receiver, bool windows1251)
-    : receiver_(receiver), decoding_(windows1251 ? TextDecoding::Windows1251 : TextDecoding::Ascii)
+TaskFileLines::TaskFileLines(LineReceiver& receiver, bool windows1251, Start start)
+    : receiver_(receiver),
+      decoding_(windows1251 ? TextDecoding::Windows1251 : TextDecoding::Ascii),
+      startTaken_(start == Start::AfterLineEnd)
 {
 }
 
@@ -43,6 +46,7 @@ TaskFileLines::Step TaskFileLines::take(std::string_view bytes, bool last, std::
     if (const std::size_t end = bytes.find(kCtrlZ); end != std::string_view::npos) {
         bytes = bytes.substr(0, end);
         last = true;
+        endedByCtrlZ_ = true;
     }
     if (!startTaken_) {
         if (bytes.size() < kUtf8Bom.size() && !last)

@@ -16,10 +16,22 @@ namespace trainer {
 // pieces whenever a line lies whole in them.
 class TaskFileLines {
 public:
+    // Where the bytes handed over start.
+    enum class Start {
+        OfFile,       // a byte order mark may open them
+        AfterLineEnd, // inside a file, right after a line feed: nothing is skipped
+    };
+
+    // How the text ended.
+    struct Outcome {
+        TextDecoding decoding;  // how the text was decoded in the end
+        bool endedByCtrlZ;      // a Ctrl-Z ended it before its bytes did
+    };
+
     // Hands the lines of `pieces` to `receiver` and ends the text; when
     // text read as UTF-8 proves not to be UTF-8, restarts the receiver and
     // hands the lines over again, from the first, as Windows-1251.
-    static void read(BytePieces& pieces, LineReceiver& receiver);
+    static Outcome read(BytePieces& pieces, LineReceiver& receiver, Start start = Start::OfFile);
 
 private:
     enum class Step {
@@ -28,7 +40,7 @@ private:
         NotUtf8,  // text read as UTF-8 proved not to be UTF-8
     };
 
-    TaskFileLines(LineReceiver& receiver, bool windows1251);
+    TaskFileLines(LineReceiver& receiver, bool windows1251, Start start);
 
     Step take(std::string_view bytes, bool last, std::size_t& taken);
     bool decide(std::string_view bytes, bool last);
@@ -41,6 +53,7 @@ private:
     bool startTaken_ = false;
     bool hasBom_ = false;
     bool inLine_ = false;  // bytes of the line being read were handed over
+    bool endedByCtrlZ_ = false;
 };
 
 }  // namespace trainer

@@ -5,8 +5,11 @@
 #include "content/MemoryPieces.h"
 #include "content/RegularFile.h"
 #include "content/TaskFileLines.h"
+#include "content/TopicsInParts.h"
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 namespace trainer {
 namespace {
@@ -51,6 +54,12 @@ TaskFile readTaskFile(const std::string& path, ReadDetail detail)
     RegularFile file(path, kMaxTaskFileBytes);
     if (!file.isOpen())
         throw TaskFileError(file.error());
+    // A large file read for the program is read in parts at once where it
+    // can be.
+    if (const std::size_t parts = topicPartsFor(file.size()); detail == ReadDetail::TopicsOnly && parts > 1) {
+        if (std::optional<TaskFile> read = readTopicsInParts(file, parts))
+            return std::move(*read);
+    }
     FilePieces pieces(file);
     return parsePieces(pieces, detail);
 }

@@ -76,7 +76,9 @@ TaskFile parseTaskFileInPieces(std::string_view bytes, std::size_t pieceSize,
                                ReadDetail detail = ReadDetail::ForAuthors);
 
 // Reads and parses the file at `path` through a buffer of 64 KiB, so that
-// besides what it gives it holds little of the file in memory. Throws TaskFileError when the file cannot be
+// besides what it gives it holds little of the file in memory; read for
+// the program (ReadDetail::TopicsOnly), a file of several MiB is read in
+// parts on several threads at once, a buffer each (readTopicsInParts). Throws TaskFileError when the file cannot be
 // opened or read, is no regular file ("I/O error 21" for a folder, "I/O
 // error 22" for a pipe or device) or is larger than kMaxTaskFileBytes ("I/O
 // error 27").

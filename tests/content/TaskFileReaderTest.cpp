@@ -1,6 +1,7 @@
 #include "content/TaskFileReader.h"
 #include "content/TextCodec.h"
 #include "content/TopicItems.h"
+#include "tests/support/TaskFileDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -264,30 +265,6 @@ TEST(TaskFileReader, everyTextIsValidUtf8WhateverTheBytes)
             EXPECT_TRUE(text::isValidUtf8(item.answer));
         }
     }
-}
-
-// Everything a read gives, one line per fact, for comparing two reads;
-// items still encoded are decoded first.
-std::string describe(TaskFile file)
-{
-    decodeAllItems(file.topics);
-    std::string out = file.encoding == TaskFileEncoding::Utf8 ? "utf-8\n" : "windows-1251\n";
-    for (std::size_t t = 0; t < file.topics.size(); ++t) {
-        const tzadanie& topic = file.topics[t];
-        out += "topic [" + topic.name + "] [" + topic.picture + "]\n";
-        for (const tvopros& item : topic.items)
-            out += "  item [" + item.question + "] [" + item.answer + "]" + (item.used ? " used" : "") + "\n";
-    }
-    for (const TopicLines& lines : file.lines) {
-        out += "lines " + std::to_string(lines.name) + " " + std::to_string(lines.picture) + ":";
-        for (const std::size_t line : lines.items)
-            out += " " + std::to_string(line);
-        out += "\n";
-    }
-    for (const ReadNote& note : file.notes)
-        out += "note " + std::to_string(static_cast<int>(note.kind)) + " line " + std::to_string(note.line) + " ["
-               + note.text + "]\n";
-    return out;
 }
 
 struct PiecesCase {
