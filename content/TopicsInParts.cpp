@@ -40,47 +40,33 @@ PartRead readPart(const RegularFile& file, long long begin, long long end)
 }
 
 // The offset right after the first line that is exactly "#" and starts at
-// `from` (at least 1) or after it, before `before`; nothing when there is
-// none or the file cannot be read there.
+// `from` (at least 1) or after it and before `before`; nothing when there
+// is none or the file cannot be read there.
 std::optional<long long> cutAfterHashLine(const RegularFile& file, long long from, long long before)
 {
     const auto window = std::make_unique_for_overwrite<char[]>(kSearchBytes);
     // A line starts after a line feed, so the search starts at the byte
     // before; each window overlaps the last by what a "#" line takes.
-    for (long long at = from - 1; at < before;) {
+    for (long long at = from - 1; at + 1 < before;) {
         int error = 0;
         const long got = file.readAt(window.get(), kSearchBytes, at, error);
         if (got <= 0)
             return std::nullopt;
         const std::string_view bytes(window.get(), static_cast<std::size_t>(got));
-        for (std::size_t hash = bytes.find("\n#"); hash != std::string_view::npos; hash = bytes.find("\n#", hash + 1)) {
-            const std::string_view rest = bytes.substr(hash + 2);
+        for (std::size_t feed = bytes.find("\n#"); feed != std::string_view::npos; feed = bytes.find("\n#", feed + 1)) {
+            if (at + static_cast<long long>(feed) + 1 >= before)
+                return std::nullopt;
+            const std::string_view rest = bytes.substr(feed + 2);
             if (rest.starts_with('\n'))
-                return at + static_cast<long long>(hash + 3);
+                return at + static_cast<long long>(feed + 3);
             if (rest.starts_with("\r\n"))
-                return at + static_cast<long long>(hash + 4);
+                return at + static_cast<long long>(feed + 4);
         }
         if (static_cast<std::size_t>(got) < kSearchBytes)
             return std::nullopt;
         at += got - 3;
     }
     return std::nullopt;
-}
-
-// Where the parts start, the first at 0, each after a "#" line near its
-// share of the file; the last part reads on to the end of the file.
-std::vector<long long> partStarts(const RegularFile& file, std::size_t parts)
-{
-    const long long size = file.size();
-    std::vector<long long> starts{0};
-    for (std::size_t part = 1; part < parts; ++part) {
-        const long long from = std::max(size * static_cast<long long>(part) / static_cast<long long>(parts),
-                                        starts.back() + 1);
-        const long long before = size * static_cast<long long>(part + 1) / static_cast<long long>(parts);
-        if (const auto cut = cutAfterHashLine(file, from, before); cut && *cut < size)
-            starts.push_back(*cut);
-    }
-    return starts;
 }
 
 // How two stretches read alike as one text: nothing when one was UTF-8
@@ -106,6 +92,20 @@ std::future<PartRead> startPart(const RegularFile& file, long long begin, long l
 
 }  // namespace
 
+std::vector<long long> topicPartStarts(const RegularFile& file, std::size_t parts)
+{
+    const long long size = file.size();
+    std::vector<long long> starts{0};
+    for (std::size_t part = 1; part < parts; ++part) {
+        const long long from = std::max(size * static_cast<long long>(part) / static_cast<long long>(parts),
+                                        starts.back() + 1);
+        const long long before = size * static_cast<long long>(part + 1) / static_cast<long long>(parts);
+        if (const auto cut = cutAfterHashLine(file, from, before); cut && *cut < size)
+            starts.push_back(*cut);
+    }
+    return starts;
+}
+
 std::size_t topicPartsFor(long long bytes)
 {
     const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
@@ -115,7 +115,7 @@ std::size_t topicPartsFor(long long bytes)
 
 std::optional<TaskFile> readTopicsInParts(const RegularFile& file, std::size_t parts)
 {
-    const std::vector<long long> starts = partStarts(file, parts);
+    const std::vector<long long> starts = topicPartStarts(file, parts);
     if (starts.size() < 2)
         return std::nullopt;
     std::vector<std::future<PartRead>> later;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace trainer {
 namespace {
@@ -134,6 +135,85 @@ INSTANTIATE_TEST_SUITE_P(
         PartsCase{"severalMegabytes", severalMegabytes(), 4, true},
         PartsCase{"noHashLineAfterTheMiddle", "B\nb.bmp\n" + std::string(4000, 'x') + "\n#\n" + std::string(8000, 'y'),
                   2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StartsCase {
+    const char* name;
+    std::string bytes;
+    std::size_t parts;
+    std::vector<long long> starts;
+};
+
+void PrintTo(const StartsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// 100 blocks "T", "t.bmp", "q-a", "#": of 14 bytes with LF, where block
+// i's "#" stands at 14 i + 12, and of 18 with CR LF.
+std::string uniformBlocks(const std::string& lineEnd)
+{
+    std::string out;
+    for (int block = 0; block < 100; ++block)
+        out += "T" + lineEnd + "t.bmp" + lineEnd + "q-a" + lineEnd + "#" + lineEnd;
+    return out;
+}
+
+// A block that takes the first `before` bytes, a "#" line whose line feed
+// before it stands at `before`, and a block that fills the file up to
+// `size` bytes.
+std::string hashLineAt(std::size_t before, const std::string& hashLine, std::size_t size)
+{
+    std::string out = "B\nb.bmp\n" + std::string(before - 8, 'x') + "\n" + hashLine;
+    const std::string head = "C\nc.bmp\n";
+    return out + head + std::string(size - out.size() - head.size() - 3, 'y') + "\n#\n";
+}
+
+class TopicPartStartsTest : public ::testing::TestWithParam<StartsCase> {
+protected:
+    void SetUp() override
+    {
+        path_ = fs::temp_directory_path()
+                / ("quiz-part-starts-" + std::to_string(::getpid()) + "-" + GetParam().name + ".txt");
+        std::ofstream(path_, std::ios::binary) << GetParam().bytes;
+    }
+    void TearDown() override { fs::remove(path_); }
+
+    fs::path path_;
+};
+
+// Each part starts right after the first "#" line of its share of the
+// file, wherever in the share it lies; a share without one starts none.
+TEST_P(TopicPartStartsTest, partsStartAfterTheFirstHashLineOfTheirShare)
+{
+    const RegularFile file(path_, kMaxTaskFileBytes);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_EQ(topicPartStarts(file, GetParam().parts), GetParam().starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, TopicPartStartsTest,
+    ::testing::Values(
+        // Quarters at 350, 700 and 1050: the blocks whose "#" stands at 362,
+        // 712 and 1062 end there.
+        StartsCase{"uniformBlocks", uniformBlocks("\n"), 4, {0, 364, 714, 1064}},
+        // 18-byte blocks, halves at 900: the "#" at 915 ends its line at 918.
+        StartsCase{"crLfBlocks", uniformBlocks("\r\n"), 2, {0, 918}},
+        // A line that starts with "#" but is more is no cut; the next one is.
+        StartsCase{"lineThatStartsWithHashIsNoCut", hashLineAt(600, "#x\nq-a\n#\n", 1000), 2, {0, 610}},
+        // Far past the middle, and across the 64 KiB the search reads at a
+        // time, the "#" line is still found.
+        StartsCase{"hashLineFarPastTheMiddle", hashLineAt(180000, "#\n", 200000), 2, {0, 180003}},
+        StartsCase{"hashLineAcrossTwoReadsOfTheSearch", hashLineAt(165532, "#\r\n", 200000), 2, {0, 165536}},
+        // The line feed before the "#" just before the middle: the "#"
+        // starts at it, and counts.
+        StartsCase{"hashRightAtTheMiddle", hashLineAt(499, "#\n", 1000), 2, {0, 502}},
+        StartsCase{"hashJustBeforeTheMiddle", hashLineAt(498, "#\n", 1000), 2, {0}},
+        // The only "#" line of the second quarter lies in the third: the
+        // second quarter starts no part, the third one does.
+        StartsCase{"shareWithoutHashLine", hashLineAt(2600, "#\n", 4000), 4, {0, 2603}},
+        // A "#" line that ends the file starts nothing after it.
+        StartsCase{"hashLineThatEndsTheFile", "B\nb.bmp\n" + std::string(100, 'x') + "\n#\n", 2, {0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
