@@ -51,7 +51,7 @@ void FilePieces::fill()
         if (end_ != kToTheEnd)
             wanted = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(wanted), end_ - next_));
         int error = 0;
-        const long got = wanted == 0 ? 0 : file_.readAt(buffer_.get() + size_, wanted, next_, error);
+        const long got = file_.readAt(buffer_.get() + size_, wanted, next_, error);
         if (got < 0)
             throw TaskFileError(error);
         atEnd_ = got == 0;
