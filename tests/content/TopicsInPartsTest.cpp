@@ -209,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
         // starts at it, and counts.
         StartsCase{"hashRightAtTheMiddle", hashLineAt(499, "#\n", 1000), 2, {0, 502}},
         StartsCase{"hashJustBeforeTheMiddle", hashLineAt(498, "#\n", 1000), 2, {0}},
+        // A "#" on the last byte of the second quarter: that quarter's cut,
+        // which no later quarter could take.
+        StartsCase{"hashOnTheLastByteOfItsShare", hashLineAt(1998, "#\n", 4000), 4, {0, 2001}},
         // The only "#" line of the second quarter lies in the third: the
         // second quarter starts no part, the third one does.
         StartsCase{"shareWithoutHashLine", hashLineAt(2600, "#\n", 4000), 4, {0, 2603}},
