@@ -169,6 +169,19 @@ std::string hashLineAt(std::size_t before, const std::string& hashLine, std::siz
     return out + head + std::string(size - out.size() - head.size() - 3, 'y') + "\n#\n";
 }
 
+// Blocks whose "#" lines have their line feed before them at each of
+// `feeds`, in a file of `size` bytes that ends with one more block.
+std::string hashLinesAt(const std::vector<std::size_t>& feeds, std::size_t size)
+{
+    std::string out;
+    for (const std::size_t feed : feeds) {
+        const std::string head = "B\nb.bmp\n";
+        out += head + std::string(feed - out.size() - head.size(), 'x') + "\n#\n";
+    }
+    const std::string head = "C\nc.bmp\n";
+    return out + head + std::string(size - out.size() - head.size() - 3, 'y') + "\n#\n";
+}
+
 class TopicPartStartsTest : public ::testing::TestWithParam<StartsCase> {
 protected:
     void SetUp() override
@@ -215,6 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The only "#" line of the second quarter lies in the third: the
         // second quarter starts no part, the third one does.
         StartsCase{"shareWithoutHashLine", hashLineAt(2600, "#\n", 4000), 4, {0, 2603}},
+        // A share takes its cut from its own "#" lines only, even when the
+        // share before has none: one part for each of the last two quarters.
+        StartsCase{"eachShareCutsInsideItself", hashLinesAt({2600, 3200, 3600}, 4000), 4, {0, 2603, 3203}},
         // A "#" line that ends the file starts nothing after it.
         StartsCase{"hashLineThatEndsTheFile", "B\nb.bmp\n" + std::string(100, 'x') + "\n#\n", 2, {0}}),
     [](const auto& info) { return std::string(info.param.name); });
