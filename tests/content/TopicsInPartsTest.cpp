@@ -75,18 +75,23 @@ void PrintTo(const PartsCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class TopicsInPartsTest : public ::testing::TestWithParam<PartsCase> {
+// A test of a table of cases, each a file of its `bytes`, written for the
+// test to `path_` and removed after it.
+template <typename Case>
+class CaseFileTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        path_ = fs::temp_directory_path()
-                / ("quiz-parts-" + std::to_string(::getpid()) + "-" + GetParam().name + ".txt");
-        std::ofstream(path_, std::ios::binary) << GetParam().bytes;
+        const Case& c = this->GetParam();
+        path_ = fs::temp_directory_path() / ("quiz-parts-" + std::to_string(::getpid()) + "-" + c.name + ".txt");
+        std::ofstream(path_, std::ios::binary) << c.bytes;
     }
     void TearDown() override { fs::remove(path_); }
 
     fs::path path_;
 };
+
+class TopicsInPartsTest : public CaseFileTest<PartsCase> {};
 
 // Read in parts, a file gives what it gives read whole, or is left to a
 // whole read when its parts cannot show that they would.
@@ -182,18 +187,7 @@ std::string hashLinesAt(const std::vector<std::size_t>& feeds, std::size_t size)
     return out + head + std::string(size - out.size() - head.size() - 3, 'y') + "\n#\n";
 }
 
-class TopicPartStartsTest : public ::testing::TestWithParam<StartsCase> {
-protected:
-    void SetUp() override
-    {
-        path_ = fs::temp_directory_path()
-                / ("quiz-part-starts-" + std::to_string(::getpid()) + "-" + GetParam().name + ".txt");
-        std::ofstream(path_, std::ios::binary) << GetParam().bytes;
-    }
-    void TearDown() override { fs::remove(path_); }
-
-    fs::path path_;
-};
+class TopicPartStartsTest : public CaseFileTest<StartsCase> {};
 
 // Each part starts right after the first "#" line of its share of the
 // file, wherever in the share it lies; a share without one starts none.
