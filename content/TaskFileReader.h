@@ -77,11 +77,11 @@ TaskFile parseTaskFileInPieces(std::string_view bytes, std::size_t pieceSize,
 
 // Reads and parses the file at `path` through a buffer of 64 KiB, so that
 // besides what it gives it holds little of the file in memory; read for
-// the program (ReadDetail::TopicsOnly), a file of several MiB is read in
-// parts on several threads at once, a buffer each (readTopicsInParts). Throws TaskFileError when the file cannot be
-// opened or read, is no regular file ("I/O error 21" for a folder, "I/O
-// error 22" for a pipe or device) or is larger than kMaxTaskFileBytes ("I/O
-// error 27").
+// the program (ReadDetail::TopicsOnly), a file of 2 MiB or more is read in
+// parts on several threads at once, a buffer each (readTopicsInParts).
+// Throws TaskFileError when the file cannot be opened or read, is no
+// regular file ("I/O error 21" for a folder, "I/O error 22" for a pipe or
+// device) or is larger than kMaxTaskFileBytes ("I/O error 27").
 TaskFile readTaskFile(const std::string& path = kTaskFileName, ReadDetail detail = ReadDetail::ForAuthors);
 
 }  // namespace trainer
