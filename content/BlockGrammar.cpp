@@ -2,6 +2,7 @@
 
 #include "content/TextCodec.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace trainer {
@@ -9,22 +10,35 @@ namespace {
 
 constexpr std::string_view kBlockEnd = "#";
 
-// The item lines of the block that starts `bytes`, up to its "#" line,
-// as far as `bytes` reach.
-std::size_t itemLinesIn(std::string_view bytes)
+// Room made at once for the first topics of a text, so that a small quiz
+// does not grow its lists one step at a time.
+constexpr std::size_t kFirstTopics = 8;
+
+// Room made at once for the first notes for authors.
+constexpr std::size_t kFirstNotes = 8;
+
+// Room made for the items of a block whose "#" line lies past the bytes at
+// hand, at the least.
+constexpr std::size_t kFewestItems = 4;
+
+// Room for the item lines of the block that starts `bytes`: as many as
+// there are up to its "#" line or, when `bytes` stop before it, as many as
+// they show and kFewestItems at the least.
+std::size_t itemRoomIn(std::string_view bytes)
 {
     std::size_t lines = 0;
-    while (!bytes.empty()) {
+    for (;;) {
         const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos)
+            return std::max(lines, kFewestItems);
         std::string_view line = bytes.substr(0, end);
-        if (line.ends_with('\r') && end != std::string_view::npos)
+        if (line.ends_with('\r'))
             line.remove_suffix(1);
-        if (line == kBlockEnd || end == std::string_view::npos)
-            break;
+        if (line == kBlockEnd)
+            return lines;
         ++lines;
         bytes.remove_prefix(end + 1);
     }
-    return lines;
 }
 
 }  // namespace
@@ -93,8 +107,12 @@ void BlockGrammar::openBlock()
 {
     blockOpen_ = true;
     expecting_ = Expecting::Name;
+    if (file_.topics.empty())
+        file_.topics.reserve(kFirstTopics);
     file_.topics.emplace_back();
     if (forAuthors_) {
+        if (file_.lines.empty())
+            file_.lines.reserve(kFirstTopics);
         file_.lines.emplace_back();
     } else {
         if (!itemTexts_)
@@ -134,13 +152,12 @@ void BlockGrammar::completeLine(std::size_t line)
     }
 }
 
-// Makes room for the items of the block whose picture line has just ended,
-// as far as the bytes at hand show them.
+// Makes room for the items of the block whose picture line has just ended.
 void BlockGrammar::reserveItems()
 {
     if (!forAuthors_)
         return;
-    const std::size_t items = itemLinesIn(ahead_);
+    const std::size_t items = itemRoomIn(ahead_);
     file_.topics.back().items.reserve(items);
     file_.lines.back().items.reserve(items);
 }
@@ -155,7 +172,7 @@ std::string BlockGrammar::decodeLine(std::size_t line)
     offsets_.clear();
     std::string decoded = text::decodeWindows1251(raw_, &offsets_);
     if (!offsets_.empty())
-        file_.notes.push_back({ReadNote::Kind::UndecodableByte, line, {}});
+        addNote(ReadNote::Kind::UndecodableByte, line);
     return decoded;
 }
 
@@ -190,11 +207,18 @@ void BlockGrammar::addItem(std::size_t line)
     // In the order of a line decoded whole: an undecodable byte first, then
     // the question's cut, then the answer's.
     if (decoding_ == TextDecoding::Windows1251 && (beforeDash_.hasUndecodable() || afterDash_.hasUndecodable()))
-        file_.notes.push_back({ReadNote::Kind::UndecodableByte, line, {}});
+        addNote(ReadNote::Kind::UndecodableByte, line);
     if (dashSeen_ && beforeDash_.cut())
-        file_.notes.push_back({ReadNote::Kind::TextCut, line, beforeDash_.takeLost()});
+        addNote(ReadNote::Kind::TextCut, line, beforeDash_.takeLost());
     if (answer.cut())
-        file_.notes.push_back({ReadNote::Kind::TextCut, line, answer.takeLost()});
+        addNote(ReadNote::Kind::TextCut, line, answer.takeLost());
+}
+
+void BlockGrammar::addNote(ReadNote::Kind kind, std::size_t line, std::string text)
+{
+    if (file_.notes.empty())
+        file_.notes.reserve(kFirstNotes);
+    file_.notes.push_back({kind, line, std::move(text)});
 }
 
 void BlockGrammar::endText(TaskFileEncoding encoding)
@@ -212,7 +236,7 @@ void BlockGrammar::endText(TaskFileEncoding encoding)
     if (expecting_ == Expecting::Picture && forAuthors_)
         file_.lines.back().picture = lineNumber_;
     if (forAuthors_)
-        file_.notes.push_back({ReadNote::Kind::BlockClosedByEnd, lineNumber_, {}});
+        addNote(ReadNote::Kind::BlockClosedByEnd, lineNumber_);
     blockOpen_ = false;
 }
 

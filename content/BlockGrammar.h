@@ -47,6 +47,7 @@ private:
     std::string decodeLine(std::size_t line);
     void addToItem(std::string_view piece, bool whole);
     void addItem(std::size_t line);
+    void addNote(ReadNote::Kind kind, std::size_t line, std::string text = {});
 
     ReadDetail detail_;
     bool forAuthors_;

@@ -1,6 +1,7 @@
 #include "content/TopicItems.h"
 
 #include <iterator>
+#include <utility>
 
 namespace trainer {
 
@@ -8,8 +9,11 @@ const tmas& decodedItems(tzadanie& topic)
 {
     if (!topic.encoded.empty()) {
         tmas decoded = topic.encoded.decode();
-        topic.items.insert(topic.items.end(), std::make_move_iterator(decoded.begin()),
-                           std::make_move_iterator(decoded.end()));
+        if (topic.items.empty())
+            topic.items = std::move(decoded);
+        else
+            topic.items.insert(topic.items.end(), std::make_move_iterator(decoded.begin()),
+                               std::make_move_iterator(decoded.end()));
         topic.encoded = {};
     }
     return topic.items;
