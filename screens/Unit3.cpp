@@ -5,6 +5,7 @@
 #include "screens/FormSetup.h"
 #include "screens/RepeatedKeyFilter.h"
 #include "screens/ResultsTableModel.h"
+#include "screens/SafeFileWriter.h"
 #include "ui_Unit3.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QStandardPaths>
 
@@ -185,13 +185,10 @@ void TForm3::saveResults()
     if (path.isEmpty())
         return;
     const std::string csv = csvText(resultTable(state_));
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size())
-                         && file.commit();
-    if (!written) {
+    const QString failure = writeWholeFile(path, QByteArray::fromStdString(csv));
+    if (!failure.isEmpty()) {
         reporter_.report(userMessage(QStringLiteral("Не удалось сохранить итоги в файл «%1»: %2")
-                                         .arg(QDir::toNativeSeparators(path), file.errorString())
+                                         .arg(QDir::toNativeSeparators(path), failure)
                                          .toStdString()));
     }
 }
