@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace trainer;
 using namespace trainer::testing;
 
@@ -220,14 +222,19 @@ void ResultsExportTest::saveOffersTheHomeFolderWhenThereIsNoDocumentsFolder()
 void ResultsExportTest::fileThatCannotBeWrittenIsReportedAndTheRowsStay_data()
 {
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("in a missing folder") << QStringLiteral("нет такой папки/итоги.csv");
-    QTest::newRow("a folder") << QStringLiteral("Documents");
+    QTest::addColumn<bool>("namedPipe");
+    QTest::newRow("in a missing folder") << QStringLiteral("нет такой папки/итоги.csv") << false;
+    QTest::newRow("a folder") << QStringLiteral("Documents") << false;
+    QTest::newRow("a named pipe") << QStringLiteral("канал.csv") << true;
 }
 
 void ResultsExportTest::fileThatCannotBeWrittenIsReportedAndTheRowsStay()
 {
     QFETCH(QString, chosen);
+    QFETCH(bool, namedPipe);
     chosen_ = QDir(home_->path()).filePath(chosen);
+    if (namedPipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen_).constData(), 0600), 0);
     const QStringList homeBefore = listing(home_->path());
     press(QKeySequence::Save, TrainerWindows::control(windows_->form3, "Button1"));
 
@@ -237,6 +244,7 @@ void ResultsExportTest::fileThatCannotBeWrittenIsReportedAndTheRowsStay()
              qPrintable(message));
     QVERIFY(message.endsWith(u'.'));
     QCOMPARE(listing(home_->path()), homeBefore);
+    QCOMPARE(QFileInfo(chosen_).isFile(), false);
     QVERIFY(windows_->form3.isVisible());
     QCOMPARE(grid(windows_->form3).model()->rowCount(), 3);
     QCOMPARE(grid(windows_->form3).model()->index(0, 0).data().toString(), kAwkward);
