@@ -1,5 +1,7 @@
 #include "screens/QuizDialog.h"
 
+#include "screens/ToolkitSettings.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -16,6 +18,7 @@ QuizDialog::QuizDialog(QWidget* parent)
 
 QString QuizDialog::ask(QWidget& window)
 {
+    guardToolkitSettings();
     QuizDialog dialog(&window);
     return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
 }

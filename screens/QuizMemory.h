@@ -12,16 +12,21 @@ namespace trainer {
 // The last quiz the user opened, kept in the user's settings: the file
 // quiz-trainer.conf in the folder named after the application's
 // organisation below the user's configuration folder ($XDG_CONFIG_HOME, or
-// ~/.config), as the folder is when the object is made.
+// ~/.config), as the folder is when the object is made. The file is read
+// and written as a SettingsFile: what is found there never hangs the
+// program, and when the file cannot be read or written the quiz is simply
+// not remembered.
 class QuizMemory {
 public:
     QuizMemory();
 
     // The full path of the task file last remembered; nothing when there
-    // is none.
+    // is none or the settings cannot be read.
     std::optional<std::string> lastQuiz() const;
 
-    // Remembers the task file of `quiz` by its full path.
+    // Remembers the task file of `quiz` by its full path, keeping whatever
+    // else the file holds; does nothing when the file cannot be read, its
+    // lock cannot be had or it cannot be written.
     void remember(const QuizLocation& quiz) const;
 
     // The settings file.

@@ -6,6 +6,7 @@
 #include "screens/RepeatedKeyFilter.h"
 #include "screens/ResultsTableModel.h"
 #include "screens/SafeFileWriter.h"
+#include "screens/ToolkitSettings.h"
 #include "ui_Unit3.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ namespace {
 // name typed without it.
 QString askInFileDialog(QWidget& window, const QString& offered)
 {
+    guardToolkitSettings();
     QFileDialog dialog(&window, QStringLiteral("Сохранить итоги"), QString(),
                        QStringLiteral("Таблица CSV (*.csv);;Все файлы (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
