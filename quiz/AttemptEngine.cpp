@@ -29,6 +29,8 @@ AttemptEngine::AttemptEngine(SharedState& state, RandomSource& random) : state_(
 
 StartResult AttemptEngine::startAttempt(std::size_t topicIndex)
 {
+    if (running_)
+        return {false, {}};
     if (topicIndex >= state_.topics.size())
         return {false, "Нет темы с номером " + std::to_string(topicIndex + 1) + "."};
     tzadanie& topic = state_.topics[topicIndex];

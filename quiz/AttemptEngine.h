@@ -18,7 +18,9 @@ enum class StepResult {
 // The answer to a request to start a topic.
 struct StartResult {
     bool started = false;
-    std::string refusal;  // why the topic cannot start, for the user; empty when started
+    // Why the topic cannot start, for the user; empty when it started, and
+    // when the request was dropped because an attempt runs already.
+    std::string refusal;
 };
 
 // The rules of one attempt at a topic: starting it, preparing the quiz
@@ -35,7 +37,10 @@ public:
     // Starts an attempt at topics[topicIndex]: reserves the next result
     // slot, sets the caption to the topic's name and copies the topic's
     // items into `current`. A topic with fewer than five items, or an
-    // index out of range, is refused before anything changes.
+    // index out of range, is refused before anything changes. While an
+    // attempt runs (from its start until it finishes or is abandoned) a
+    // request to start one is dropped, however it came: it changes nothing
+    // and has nothing to tell.
     StartResult startAttempt(std::size_t topicIndex);
 
     // Run when the quiz window is shown: start picture, counters to zero,

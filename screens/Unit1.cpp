@@ -285,7 +285,8 @@ void TForm1::Click(std::size_t tag)
     runReported(reporter_, [&] {
         const StartResult start = engine_.startAttempt(tag);
         if (!start.started) {
-            reporter_.report(userMessage(start.refusal));
+            if (!start.refusal.empty())
+                reporter_.report(userMessage(start.refusal));
             return;
         }
         emit attemptStarted();

@@ -359,6 +359,32 @@ TEST_F(AttemptEngineTest, SecondAttemptFillsSlotTwoKeepsSlotOneAndTheRunningCoun
     EXPECT_EQ(engine.totalErrors(), 2);
 }
 
+// A second start that comes before the first attempt is prepared, or in
+// its middle, is dropped: no slot, no new caption or items, the attempt
+// asks its own questions to its end; once it is over a start works again.
+TEST_F(AttemptEngineTest, StartWhileAnAttemptRunsIsDroppedUntilItEnds)
+{
+    ASSERT_TRUE(engine.startAttempt(kFiveItems).started);
+    EXPECT_EQ(engine.startAttempt(kSevenItems).started, false);
+    scriptQuestion(random, 5, 0, 0);
+    ASSERT_EQ(engine.prepare(), StepResult::Continues);
+    const StartResult again = engine.startAttempt(kFiveItems);
+
+    EXPECT_FALSE(again.started);
+    EXPECT_EQ(again.refusal, "");
+    EXPECT_EQ(state.resultCount, 1u);
+    EXPECT_EQ(state.itemCount, 5u);
+    EXPECT_EQ(engine.view().caption, "Столицы");
+    EXPECT_EQ(engine.questionNo(), 1);
+    ASSERT_EQ(answerRestRight(1), StepResult::Finished);
+    EXPECT_TRUE(holdsResult(state.results[1], "Столицы", "Обучение", 0, 5));
+
+    ASSERT_TRUE(engine.startAttempt(kSevenItems).started);
+    engine.abandon();
+    EXPECT_TRUE(engine.startAttempt(kFiveItems).started);
+    EXPECT_EQ(state.resultCount, 3u);
+}
+
 TEST_F(AttemptEngineTest, AbandonedAttemptLeavesItsSlotEmpty)
 {
     startFiveItemTopic(2, 2);

@@ -58,6 +58,8 @@ private slots:
     void leavingTheResultsReturnsToTheMainWindow_data();
     void leavingTheResultsReturnsToTheMainWindow();
     void keyHeldFromTheQuizWindowDoesNotLeaveTheResults();
+    void topicActivatedTwiceInOneTurnStartsOneAttempt_data();
+    void topicActivatedTwiceInOneTurnStartsOneAttempt();
     void windowsMinimisedBeforeTheyWereLeftComeBackNormal();
 
 private:
@@ -261,6 +263,58 @@ void AttemptFlowTest::windowsMinimisedBeforeTheyWereLeftComeBackNormal()
     windows_->finishAttempt();
     QVERIFY(results.isVisible());
     QVERIFY2(!results.isMinimized(), "the results window came back minimised");
+}
+
+void AttemptFlowTest::topicActivatedTwiceInOneTurnStartsOneAttempt_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << QStringLiteral("Enter");
+    QTest::newRow("Space") << QStringLiteral("Space");
+    QTest::newRow("mouse") << QStringLiteral("mouse");
+}
+
+void AttemptFlowTest::topicActivatedTwiceInOneTurnStartsOneAttempt()
+{
+    QFETCH(QString, how);
+    TForm1& main = windows_->form1;
+    QPushButton* topic = main.topicButtons().back();
+    QCOMPARE(topic->text(), kSecond);
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    topic->setFocus();
+
+    // Both activations wait in the queue when the first is handled, as
+    // when keys or clicks come faster than the windows change.
+    for (int i = 0; i < 2; ++i) {
+        if (how == QStringLiteral("mouse")) {
+            const QPoint centre = topic->rect().center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(topic, new QMouseEvent(type, centre, topic->mapToGlobal(centre),
+                                                                   Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                                   Qt::NoModifier));
+        } else {
+            const Qt::Key key = how == QStringLiteral("Enter") ? Qt::Key_Return : Qt::Key_Space;
+            const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+            QCoreApplication::postEvent(topic, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+            QCoreApplication::postEvent(topic, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        }
+    }
+    QCoreApplication::processEvents();
+
+    QVERIFY(windows_->form2.isVisible());
+    QCOMPARE(windows_->state.resultCount, 1u);
+    int questions = 0;
+    auto* next = TrainerWindows::control<QPushButton>(windows_->form2, "Button1");
+    while (windows_->form2.isVisible() && questions <= 7) {
+        ++questions;
+        QTest::mouseClick(windows_->rightAnswer(), Qt::LeftButton);
+        if (windows_->form2.isVisible())
+            QTest::mouseClick(next, Qt::LeftButton);
+    }
+    QCOMPARE(questions, 7);
+    QVERIFY(windows_->form3.isVisible());
+    QCOMPARE(grid(windows_->form3).model()->rowCount(), 1);
+    QCOMPARE(row(windows_->form3, 0), (QStringList{kSecond, QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("Обучение")}));
 }
 
 QTEST_MAIN(AttemptFlowTest)
