@@ -113,7 +113,7 @@ RegularFile PictureLoader::open(std::string_view name) const
     return file;
 }
 
-QImage PictureLoader::load(std::string_view name) const
+QImage PictureLoader::load(std::string_view name, QSize shown) const
 {
     RegularFile file = open(name);
     QByteArray bytes;
@@ -136,6 +136,13 @@ QImage PictureLoader::load(std::string_view name) const
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
     prepare(reader);
+    if (shown.isValid()) {
+        const QSize full = reader.size();
+        if (full.isValid() && (full.width() > shown.width() || full.height() > shown.height())) {
+            reader.setScaledSize(full.boundedTo(shown));
+            reader.setQuality(100);
+        }
+    }
     QImage image = reader.read();
     if (image.isNull())
         throw notValid();

@@ -4,6 +4,7 @@
 #include "content/RegularFile.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <filesystem>
 #include <string_view>
@@ -24,8 +25,15 @@ public:
     // The picture named `name` (UTF-8, "\" or "/" between folders, relative
     // to the root). Throws PictureError "Cannot open file <name>" when there
     // is no such readable file, and "Bitmap image is not valid" when its
-    // content is not a picture.
-    QImage load(std::string_view name) const;
+    // content is not a picture. With a valid `shown`, the size in device
+    // pixels the picture is shown at, a picture wider or taller than that
+    // is decoded straight at no more than its width and its height (each
+    // direction on its own, as the picture is stretched to its frame
+    // anyway), smoothly, so that its full-size pixels are not kept; a
+    // smaller picture comes at its own size. While it is decoded, a format
+    // that cannot decode at a smaller size holds the full-size image for a
+    // moment, which the memory limit bounds.
+    QImage load(std::string_view name, QSize shown = QSize()) const;
 
     // Throws the PictureError load() throws for the faults that show
     // without decoding the picture: no readable file, a file over the size

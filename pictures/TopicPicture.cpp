@@ -22,19 +22,19 @@ QImage withTransparentBackground(QImage image)
     return image;
 }
 
-QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic)
+QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic, QSize shown)
 {
-    return withTransparentBackground(pictures.load(topicPictureName(topic)));
+    return withTransparentBackground(pictures.load(topicPictureName(topic), shown));
 }
 
 TopicPicturesAhead loadFirstTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics,
-                                          std::size_t count)
+                                          std::size_t count, QSize shown)
 {
     const std::size_t loadCount = std::min(count, topics.size());
     TopicPicturesAhead found{std::vector<QImage>(loadCount), std::vector<std::exception_ptr>(loadCount)};
     for (std::size_t i = 0; i < loadCount; ++i) {
         try {
-            found.loaded[i] = loadTopicPicture(pictures, topics[i]);
+            found.loaded[i] = loadTopicPicture(pictures, topics[i], shown);
         } catch (...) {
             found.errors[i] = std::current_exception();
         }

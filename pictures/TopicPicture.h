@@ -4,6 +4,7 @@
 #include "pictures/PictureLoader.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <atomic>
 #include <cstddef>
@@ -19,9 +20,10 @@ namespace trainer {
 QImage withTransparentBackground(QImage image);
 
 // The picture of `topic` as the main window shows it: the file its picture
-// line names inside basa, with a transparent background. Throws
+// line names inside basa, decoded at no more than `shown` device pixels
+// (see PictureLoader::load), with a transparent background. Throws
 // PictureError as PictureLoader::load does.
-QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic);
+QImage loadTopicPicture(const PictureLoader& pictures, const tzadanie& topic, QSize shown);
 
 // What was loaded of the first topics' pictures before the main window
 // makes their rows. May be loaded on a thread other than the windows'.
@@ -35,9 +37,9 @@ struct TopicPicturesAhead {
 };
 
 // Loads the pictures of the first `count` of `topics`, or of all of them
-// when there are fewer.
+// when there are fewer, each at no more than `shown` device pixels.
 TopicPicturesAhead loadFirstTopicPictures(const PictureLoader& pictures, const std::vector<tzadanie>& topics,
-                                          std::size_t count);
+                                          std::size_t count, QSize shown);
 
 // Checks the pictures `names` (each as topicPictureName gives it) as
 // PictureLoader::check does, without decoding them, in order: for each,

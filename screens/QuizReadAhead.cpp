@@ -18,7 +18,8 @@ std::vector<tzadanie> readTopics(const QuizLocation& quiz)
 
 TopicPicturesAhead loadFirstPictures(const QuizLocation& quiz, const std::vector<tzadanie>& topics)
 {
-    return loadFirstTopicPictures(PictureLoader(quiz.pictureRoot), topics, TForm1::rowsInFirstView(topics.size()));
+    return loadFirstTopicPictures(PictureLoader(quiz.pictureRoot), topics, TForm1::rowsInFirstView(topics.size()),
+                                  TForm1::picturePixels(TForm1::kRatioAhead));
 }
 
 }  // namespace

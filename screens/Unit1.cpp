@@ -90,6 +90,11 @@ std::size_t TForm1::rowsInFirstView(std::size_t topicCount)
     return std::min(topicCount, static_cast<std::size_t>(lastRowInView(0, kScrollingGap + kRowHeight)) + 1);
 }
 
+QSize TForm1::picturePixels(qreal devicePixelRatio)
+{
+    return QSize(kPictureWidth, kRowHeight) * devicePixelRatio;
+}
+
 void TForm1::showTopics(TopicPicturesAhead pictures)
 {
     qDeleteAll(topicImages_);
@@ -204,7 +209,7 @@ void TForm1::makeRow(std::size_t index)
 QImage TForm1::takePicture(std::size_t i)
 {
     if (i >= picturesAhead_.loaded.size())
-        return loadTopicPicture(pictures_, state_.topics[i]);
+        return loadTopicPicture(pictures_, state_.topics[i], picturePixels(devicePixelRatioF()));
     if (picturesAhead_.errors[i])
         std::rethrow_exception(picturesAhead_.errors[i]);
     return std::exchange(picturesAhead_.loaded[i], QImage());

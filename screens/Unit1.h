@@ -9,6 +9,7 @@
 #include "screens/TopicPictureChecks.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include <cstddef>
@@ -61,6 +62,13 @@ public:
     // How many rows showTopics() makes at once for `topicCount` topics:
     // those in view at the top of the panel.
     static std::size_t rowsInFirstView(std::size_t topicCount);
+
+    // The size in device pixels of a topic picture on a screen of
+    // `devicePixelRatio`, the most its picture is decoded at.
+    static QSize picturePixels(qreal devicePixelRatio);
+    // The ratio the pictures loaded ahead are decoded for, before the
+    // window knows its screen: sharp up to twice the pixels of a plain one.
+    static constexpr qreal kRatioAhead = 2.0;
 
     // Replaces the dialog that asks for a quiz.
     void setQuizQuestion(QuizQuestion question);

@@ -134,6 +134,7 @@ void TForm2::pressFromKeyboard(QPushButton& button)
 
 void TForm2::FormShow()
 {
+    attemptPictures_.fill(QPixmap());
     StepResult step = StepResult::Continues;
     runReported(reporter_, [&] { step = engine_.prepare(); });
     showStep(step, Spoken::Question);
@@ -216,7 +217,13 @@ void TForm2::showPicture(FeedbackPicture picture)
     setAccessibleNameOnChange(*ui->Image1, facts ? QString::fromUtf8(facts->meaning) : QString());
     if (!facts)
         return;
-    runReported(reporter_, [&] { ui->Image1->setPixmap(QPixmap::fromImage(pictures_.load(facts->file))); });
+    QPixmap& kept = attemptPictures_[static_cast<std::size_t>(picture)];
+    if (kept.isNull()) {
+        const QSize shown = ui->Image1->size() * devicePixelRatioF();
+        runReported(reporter_, [&] { kept = QPixmap::fromImage(pictures_.load(facts->file, shown)); });
+    }
+    if (!kept.isNull())
+        ui->Image1->setPixmap(kept);
 }
 
 void TForm2::keepFocusReachable()

@@ -6,6 +6,7 @@
 #include "screens/ErrorReporter.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -93,6 +94,10 @@ private:
     QString errorCaption_;
     QString runningCaption_;
     unsigned shownPictureSerial_ = 0;
+    // The feedback pictures of the running attempt, by FeedbackPicture,
+    // decoded at the size they are shown when first shown in it; null
+    // until then and once another attempt is prepared.
+    std::array<QPixmap, 4> attemptPictures_;
 };
 
 }  // namespace trainer

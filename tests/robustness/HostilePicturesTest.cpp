@@ -16,11 +16,14 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QtEndian>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -202,6 +205,7 @@ private slots:
     void startUpCheckFindsWhatLoadingFinds();
     void startUpCheckPassesWholePictures_data();
     void startUpCheckPassesWholePictures();
+    void hugePicturesAreKeptAtTheSizeTheyAreShown();
 
 private:
     // Checks the main window of a quiz whose middle topic of three has the
@@ -386,6 +390,61 @@ void HostilePicturesTest::startUpCheckPassesWholePictures()
     const PictureLoader pictures;
     pictures.check("basa/whole.pic");
     QCOMPARE(pictures.load("basa/whole.pic").size(), image.size());
+}
+
+// A picture from a camera or a scanner, many times the pixels of its
+// frame: each row and the quiz window keep it at the size they show it.
+void HostilePicturesTest::hugePicturesAreKeptAtTheSizeTheyAreShown()
+{
+    QuizFolder folder;
+    QVERIFY(folder.isValid());
+    {
+        // A drawing on a plain ground, so that its file stays small.
+        QImage huge(7900, 7900, QImage::Format_RGB32);
+        huge.fill(Qt::white);
+        for (int y = 3000; y < 4900; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(huge.scanLine(y)) + 3000, 1900, qRgb(0, 0, 200));
+        QDir().mkpath(QStringLiteral("basa"));
+        QVERIFY(QImageWriter(QStringLiteral("basa/big.png"), "png").write(huge));
+        for (const QString& name : {QStringLiteral("basa/уд.bmp"), QStringLiteral("basa/x.bmp"), QStringLiteral("basa/p.bmp")})
+            QVERIFY(QFile::copy(QStringLiteral("basa/big.png"), name));
+    }
+    std::vector<TopicFixture> topics;
+    for (int i = 0; i < 16; ++i)
+        topics.push_back({QStringLiteral("Тема %1").arg(i + 1), QStringLiteral("big.png")});
+    folder.writeTaskFile(taskFile(topics));
+
+    PeakMemory memory;
+    TrainerWindows windows;
+    windows.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.form1));
+    QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
+    for (int value = 0; value <= scrollBar->maximum(); value += 100) {
+        scrollBar->setValue(value);
+        QCoreApplication::processEvents();
+    }
+    scrollBar->setValue(scrollBar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(windows.reporter.messages, QStringList());
+    const QSize mostAhead = TForm1::picturePixels(TForm1::kRatioAhead);
+    for (const QLabel* image : windows.form1.topicImages()) {
+        QVERIFY(image);
+        const QSize kept = image->pixmap().size();
+        QVERIFY2(!kept.isEmpty() && kept.width() <= mostAhead.width() && kept.height() <= mostAhead.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(kept.width()).arg(kept.height())));
+    }
+    QVERIFY2(memory.rise() < 300 * kMegabyte, qPrintable(memory.describe()));
+
+    // The quiz window keeps its feedback pictures at its frame's size.
+    windows.clickTopic(topics.front().name);
+    QVERIFY(windows.form2.isVisible());
+    QCOMPARE(shownPicture(windows.form2, "Image1").size(), QSize(433, 281));
+    QTest::mouseClick(windows.wrongAnswer(), Qt::LeftButton);
+    QCOMPARE(shownPicture(windows.form2, "Image1").size(), QSize(433, 281));
+    QTest::mouseClick(windows.rightAnswer(), Qt::LeftButton);
+    QCOMPARE(shownPicture(windows.form2, "Image1").size(), QSize(433, 281));
+    QCOMPARE(windows.reporter.messages, QStringList());
+    QVERIFY2(memory.rise() < 300 * kMegabyte, qPrintable(memory.describe()));
 }
 
 QTEST_MAIN(HostilePicturesTest)

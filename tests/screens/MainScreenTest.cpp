@@ -275,7 +275,7 @@ void MainScreenTest::firstRowsShowThePicturesLoadedAhead()
     // Loaded while the files are there.
     const std::vector<tzadanie>& topics = windows.state.topics;
     QCOMPARE(TForm1::rowsInFirstView(topics.size()), std::size_t(5));
-    TopicPicturesAhead ahead = loadFirstTopicPictures(PictureLoader(), topics, 5);
+    TopicPicturesAhead ahead = loadFirstTopicPictures(PictureLoader(), topics, 5, TForm1::picturePixels(1));
     QCOMPARE(ahead.loaded.size(), std::size_t(5));
     QCOMPARE(ahead.errors.size(), std::size_t(5));
     for (std::size_t i = 0; i < ahead.loaded.size(); ++i) {

@@ -63,7 +63,7 @@ private slots:
 
     void firstShowingAsksTheFirstQuestion();
     void rightAnswerJoinsQuestionAndAnswerAndShowsTheRightPicture();
-    void everyAnswerLoadsItsPictureAgain();
+    void feedbackPictureIsLoadedOnceInAnAttempt();
     void modesLockTheQuestionAfterTheirWrongAnswers_data();
     void modesLockTheQuestionAfterTheirWrongAnswers();
     void continuingSkipsAnUnansweredQuestion();
@@ -172,16 +172,28 @@ void QuizScreenTest::rightAnswerJoinsQuestionAndAnswerAndShowsTheRightPicture()
     QCOMPARE(shownColour(quiz), kRightColour);
 }
 
-void QuizScreenTest::everyAnswerLoadsItsPictureAgain()
+// A picture changed on disk during an attempt shows from the next
+// attempt on; within one, each picture is read at its first showing.
+void QuizScreenTest::feedbackPictureIsLoadedOnceInAnAttempt()
 {
     startAttempt();
-    const TForm2& quiz = windows_->form2;
+    TForm2& quiz = windows_->form2;
     QTest::mouseClick(windows_->wrongAnswer(), Qt::LeftButton);
     QCOMPARE(shownColour(quiz), kWrongColour);
     QCOMPARE(TrainerWindows::control(quiz, "Image1")->accessibleName(), QStringLiteral("Неверно"));
 
     const QColor changed(10, 20, 30);
     folder_->writePicture(QStringLiteral("basa/p.bmp"), changed);
+    folder_->writePicture(QStringLiteral("basa/x.bmp"), changed);
+    QTest::mouseClick(TrainerWindows::control<QPushButton>(quiz, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(windows_->wrongAnswer(), Qt::LeftButton);
+    QCOMPARE(shownColour(quiz), kWrongColour);
+    QTest::mouseClick(windows_->rightAnswer(), Qt::LeftButton);
+    QCOMPARE(shownColour(quiz), changed);
+
+    quiz.close();
+    windows_->clickTopic(kTopic);
+    QVERIFY(quiz.isVisible());
     QTest::mouseClick(windows_->wrongAnswer(), Qt::LeftButton);
     QCOMPARE(shownColour(quiz), changed);
 }
