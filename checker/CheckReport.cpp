@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace trainer {
 namespace {
@@ -12,9 +13,30 @@ std::string severityText(CheckProblem::Kind kind)
     return isError(kind) ? "ошибка" : "замечание";
 }
 
-nlohmann::ordered_json optionalNumber(const std::optional<std::size_t>& value)
+// A JSON string, invalid UTF-8 replaced should the reader ever hand any.
+std::string jsonString(const std::string& text)
 {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string jsonNumber(const std::optional<std::size_t>& value)
+{
+    return value ? std::to_string(*value) : std::string("null");
+}
+
+// The line numbers of `entry` as the text report names them.
+std::string linesText(const ProblemSummary::Entry& entry)
+{
+    if (entry.lines.empty())
+        return {};
+    if (entry.count == 1)
+        return "строка " + std::to_string(entry.lines.front()) + ": ";
+    std::string text = "строки ";
+    for (std::size_t i = 0; i < entry.lines.size(); ++i)
+        text += (i > 0 ? ", " : "") + std::to_string(entry.lines[i]);
+    if (entry.count > entry.lines.size())
+        text += " и ещё " + std::to_string(entry.count - entry.lines.size());
+    return text + ": ";
 }
 
 }  // namespace
@@ -24,55 +46,112 @@ std::string_view encodingName(TaskFileEncoding encoding)
     return encoding == TaskFileEncoding::Utf8 ? "utf-8" : "windows-1251";
 }
 
-std::string textReport(const TaskFileCheck& check, std::string_view taskFilePath)
+void ProblemSummary::add(CheckProblem&& problem)
 {
-    std::string report = "Файл: " + std::string(taskFilePath) + "\n";
-    report += "Кодировка: ";
-    report += check.file.encoding == TaskFileEncoding::Utf8 ? "UTF-8" : "Windows-1251";
-    report += "\n";
-
-    for (const CheckProblem& problem : check.problems) {
-        if (problem.line)
-            report += "строка " + std::to_string(*problem.line) + ": ";
-        report += severityText(problem.kind) + ": " + problem.message + "\n";
+    tally_.count(problem);
+    const bool error = isError(problem.kind);
+    Key key{problem.kind, problem.topic, problem.message};
+    if (const auto known = entryOf_.find(key); known != entryOf_.end()) {
+        Entry& entry = entries_[known->second];
+        ++entry.count;
+        if (problem.line && entry.lines.size() < kLinesNamed)
+            entry.lines.push_back(*problem.line);
+        return;
     }
-
-    const auto errors = static_cast<std::size_t>(std::count_if(
-        check.problems.begin(), check.problems.end(), [](const CheckProblem& problem) { return isError(problem.kind); }));
-    report += "Итого: тем: " + std::to_string(check.file.topics.size())
-              + ", без ошибок: " + std::to_string(check.topicsWithoutErrors()) + ", ошибок: " + std::to_string(errors)
-              + ", замечаний: " + std::to_string(check.problems.size() - errors) + ".\n";
-    return report;
+    std::size_t& listed = error ? listedErrors_ : listedWarnings_;
+    if (listed == kListedPerSeverity) {
+        ++(error ? unlistedErrors_ : unlistedWarnings_);
+        return;
+    }
+    ++listed;
+    entryOf_.emplace(std::move(key), entries_.size());
+    Entry entry;
+    if (problem.line)
+        entry.lines.push_back(*problem.line);
+    entry.count = 1;
+    entry.problem = std::move(problem);
+    entries_.push_back(std::move(entry));
 }
 
-std::string jsonReport(const TaskFileCheck& check)
+std::vector<const ProblemSummary::Entry*> ProblemSummary::listed() const
 {
-    nlohmann::ordered_json topics = nlohmann::ordered_json::array();
-    for (const tzadanie& topic : check.file.topics) {
-        nlohmann::ordered_json items = nlohmann::ordered_json::array();
-        for (const tvopros& item : topic.items)
-            items.push_back({{"question", item.question}, {"answer", item.answer}});
-        topics.push_back({{"name", topic.name}, {"picture", topic.picture}, {"items", std::move(items)}});
+    std::vector<const Entry*> sorted;
+    sorted.reserve(entries_.size());
+    for (const Entry& entry : entries_)
+        sorted.push_back(&entry);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) {
+        if (a->problem.line.has_value() != b->problem.line.has_value())
+            return a->problem.line.has_value();
+        return a->problem.line.value_or(0) < b->problem.line.value_or(0);
+    });
+    return sorted;
+}
+
+std::string escapeControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    char code[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            out += code;
+        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+                   && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
+            out += code;
+            ++i;
+        } else {
+            out += text[i];
+        }
     }
+    return out;
+}
 
-    nlohmann::ordered_json problems = nlohmann::ordered_json::array();
-    for (const CheckProblem& problem : check.problems)
-        problems.push_back({
-            {"line", optionalNumber(problem.line)},
-            {"topic", optionalNumber(problem.topic)},
-            {"kind", std::string(kindName(problem.kind))},
-            {"severity", isError(problem.kind) ? "error" : "warning"},
-            {"message", problem.message},
-        });
+void writeTextReport(std::ostream& out, const TaskFile& file, const ProblemSummary& summary,
+                     std::string_view taskFilePath)
+{
+    out << "Файл: " << escapeControls(taskFilePath) << "\n";
+    out << "Кодировка: " << (file.encoding == TaskFileEncoding::Utf8 ? "UTF-8" : "Windows-1251") << "\n";
+    for (const ProblemSummary::Entry* entry : summary.listed())
+        out << linesText(*entry) << severityText(entry->problem.kind) << ": " << escapeControls(entry->problem.message)
+            << "\n";
+    if (summary.unlistedErrors() + summary.unlistedWarnings() > 0)
+        out << "Не показаны: ошибок: " << summary.unlistedErrors() << ", замечаний: " << summary.unlistedWarnings()
+            << " (в списке не больше " << ProblemSummary::kListedPerSeverity << " разных ошибок и стольких же замечаний).\n";
+    const ErrorTally& tally = summary.tally();
+    out << "Итого: тем: " << file.topics.size() << ", без ошибок: " << tally.topicsWithoutErrors()
+        << ", ошибок: " << tally.errors() << ", замечаний: " << tally.warnings() << ".\n";
+}
 
-    const nlohmann::ordered_json document = {
-        {"encoding", std::string(encodingName(check.file.encoding))},
-        {"topics", std::move(topics)},
-        {"problems", std::move(problems)},
-    };
-    // The reader hands over valid UTF-8 only; replacing keeps the output
-    // well-formed should that ever change.
-    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+void writeJsonReport(std::ostream& out, const TaskFile& file, const ProblemSummary& summary)
+{
+    out << "{\n  \"encoding\": " << jsonString(std::string(encodingName(file.encoding))) << ",\n  \"topics\": [";
+    for (std::size_t t = 0; t < file.topics.size(); ++t) {
+        const tzadanie& topic = file.topics[t];
+        out << (t > 0 ? "," : "") << "\n    {\n      \"name\": " << jsonString(topic.name)
+            << ",\n      \"picture\": " << jsonString(topic.picture) << ",\n      \"items\": [";
+        for (std::size_t i = 0; i < topic.items.size(); ++i)
+            out << (i > 0 ? "," : "") << "\n        {\"question\": " << jsonString(topic.items[i].question)
+                << ", \"answer\": " << jsonString(topic.items[i].answer) << "}";
+        out << (topic.items.empty() ? "]" : "\n      ]") << "\n    }";
+    }
+    out << (file.topics.empty() ? "]" : "\n  ]") << ",\n  \"problems\": [";
+    const std::vector<const ProblemSummary::Entry*> listed = summary.listed();
+    for (std::size_t p = 0; p < listed.size(); ++p) {
+        const ProblemSummary::Entry& entry = *listed[p];
+        const CheckProblem& problem = entry.problem;
+        out << (p > 0 ? "," : "") << "\n    {\"line\": " << jsonNumber(problem.line)
+            << ", \"topic\": " << jsonNumber(problem.topic) << ", \"kind\": " << jsonString(std::string(kindName(problem.kind)))
+            << ", \"severity\": " << (isError(problem.kind) ? "\"error\"" : "\"warning\"")
+            << ", \"message\": " << jsonString(problem.message) << ", \"count\": " << entry.count << ", \"lines\": [";
+        for (std::size_t l = 0; l < entry.lines.size(); ++l)
+            out << (l > 0 ? ", " : "") << entry.lines[l];
+        out << "]}";
+    }
+    out << (listed.empty() ? "]" : "\n  ]") << ",\n  \"unlisted\": {\"errors\": " << summary.unlistedErrors()
+        << ", \"warnings\": " << summary.unlistedWarnings() << "}\n}\n";
 }
 
 }  // namespace trainer

@@ -6,6 +6,7 @@
 #include "content/Records.h"
 #include "quiz/Zadanie.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -32,7 +33,12 @@ std::string helpText()
            + std::to_string(kMinimumItems)
            + " вопросов, ненайденные или нечитаемые картинки тем и окна\n"
              "вопросов (папка basa), одинаковые ответы в теме, пустые вопросы и ответы.\n"
-             "Сообщает найденную кодировку и итог.\n"
+             "Одна и та же проблема на многих строках показана один раз: с первыми\n"
+             "строками и числом остальных; в списке не больше "
+           + std::to_string(ProblemSummary::kListedPerSeverity)
+           + " разных ошибок и стольких же\n"
+             "замечаний, остальные только сосчитаны. Управляющие символы из файла\n"
+             "показаны как \\xHH. Сообщает найденную кодировку и итог.\n"
              "Ошибка: тему нельзя начать или программа покажет сообщение об ошибке.\n"
              "Замечание: программа справится, но автор, скорее всего, хотел иного.\n"
              "\n"
@@ -40,7 +46,8 @@ std::string helpText()
              "  --json     вместо списка вывести один документ JSON (тексты в UTF-8):\n"
              "             encoding, topics (name, picture, items: question, answer),\n"
              "             problems (line, topic — номер темы в topics с 0, kind,\n"
-             "             severity, message)\n"
+             "             severity, message, count — сколько раз, lines — первые строки),\n"
+             "             unlisted (errors, warnings — сколько не вошло в список)\n"
              "  --help     показать эту справку и выйти\n"
              "  --version  показать версию и выйти\n"
              "  --         всё, что дальше, — имя папки или файла\n"
@@ -48,7 +55,8 @@ std::string helpText()
              "Код возврата:\n"
              "  0  ошибок нет: все темы можно пройти без сообщений об ошибках\n"
              "  1  есть ошибки: тему нельзя начать или программа покажет ошибку\n"
-             "  2  файл заданий не читается или параметры заданы неверно\n";
+             "  2  файл заданий не читается (или для его проверки не хватило памяти)\n"
+             "     или параметры заданы неверно\n";
 }
 
 struct Options {
@@ -104,16 +112,27 @@ int runChecker(const std::vector<std::string>& arguments, std::ostream& out, std
 
     // The working folder is named in messages as "./1.txt".
     const QuizLocation quiz = options->quiz ? quizAt(*options->quiz) : quizInFolder(".");
-    TaskFileCheck check;
     try {
-        check = checkQuiz(quiz);
-    } catch (const TaskFileError& error) {
-        err << kCheckerName << ": " << error.what() << "\n";
+        TaskFile file;
+        try {
+            file = readQuizTaskFile(quiz);
+        } catch (const TaskFileError& error) {
+            err << kCheckerName << ": " << escapeControls(error.what()) << "\n";
+            return kCheckUnreadable;
+        }
+        // The problems are summed up as they are found, never all kept.
+        ProblemSummary summary(file.topics.size());
+        checkTaskFile(file, quiz.pictureRoot, [&summary](CheckProblem&& problem) { summary.add(std::move(problem)); });
+        if (options->json)
+            writeJsonReport(out, file, summary);
+        else
+            writeTextReport(out, file, summary, quiz.taskFile.string());
+        return summary.tally().exitStatus();
+    } catch (const std::bad_alloc&) {
+        err << kCheckerName << ": не хватило памяти, чтобы проверить файл заданий "
+            << escapeControls(quiz.taskFile.string()) << "\n";
         return kCheckUnreadable;
     }
-
-    out << (options->json ? jsonReport(check) : textReport(check, quiz.taskFile.string()));
-    return check.exitStatus();
 }
 
 }  // namespace trainer

@@ -66,9 +66,12 @@ std::optional<std::size_t> topicOfLine(const TaskFile& file, std::size_t line)
 
 class Checker {
 public:
-    Checker(const TaskFile& file, const std::filesystem::path& folder) : file_(file), pictures_(folder) {}
+    Checker(const TaskFile& file, const std::filesystem::path& folder, const ProblemSink& sink)
+        : file_(file), pictures_(folder), sink_(sink)
+    {
+    }
 
-    std::vector<CheckProblem> run()
+    void run()
     {
         for (const ReadNote& note : file_.notes)
             reportNote(note);
@@ -77,20 +80,13 @@ public:
         for (std::size_t i = 0; i < file_.topics.size(); ++i)
             checkTopic(i);
         checkFeedbackPictures();
-
-        std::stable_sort(problems_.begin(), problems_.end(), [](const CheckProblem& a, const CheckProblem& b) {
-            if (a.line.has_value() != b.line.has_value())
-                return a.line.has_value();
-            return a.line.value_or(0) < b.line.value_or(0);
-        });
-        return std::move(problems_);
     }
 
 private:
     void add(CheckProblem::Kind kind, std::optional<std::size_t> line, std::optional<std::size_t> topic,
              std::string message)
     {
-        problems_.push_back({kind, line, topic, std::move(message)});
+        sink_({kind, line, topic, std::move(message)});
     }
 
     void reportNote(const ReadNote& note)
@@ -128,7 +124,7 @@ private:
         if (const PictureOutcome& outcome = pictures_.probe(picture); !outcome.ok)
             reportTopicPicture(index, picture, outcome);
 
-        std::map<std::string, std::size_t> firstLineOfAnswer;
+        std::map<std::string_view, std::size_t> firstLineOfAnswer;
         for (std::size_t i = 0; i < topic.items.size(); ++i) {
             const tvopros& item = topic.items[i];
             const std::size_t line = lines.items[i];
@@ -184,7 +180,7 @@ private:
 
     const TaskFile& file_;
     PictureProbe pictures_;
-    std::vector<CheckProblem> problems_;
+    const ProblemSink& sink_;
 };
 
 }  // namespace
@@ -237,31 +233,57 @@ bool isError(CheckProblem::Kind kind)
     }
 }
 
+void ErrorTally::count(const CheckProblem& problem)
+{
+    if (!isError(problem.kind)) {
+        ++warnings_;
+        return;
+    }
+    ++errors_;
+    if (problem.topic && *problem.topic < topicHasError_.size())
+        topicHasError_[*problem.topic] = true;
+    else
+        errorOutsideTopics_ = true;
+}
+
+std::size_t ErrorTally::topicsWithoutErrors() const
+{
+    if (errorOutsideTopics_)
+        return 0;
+    return static_cast<std::size_t>(std::count(topicHasError_.begin(), topicHasError_.end(), false));
+}
+
 std::size_t TaskFileCheck::topicsWithoutErrors() const
 {
-    std::vector<bool> hasError(file.topics.size(), false);
-    for (const CheckProblem& problem : problems) {
-        if (!isError(problem.kind))
-            continue;
-        if (!problem.topic)
-            return 0;
-        hasError[*problem.topic] = true;
-    }
-    return static_cast<std::size_t>(std::count(hasError.begin(), hasError.end(), false));
+    ErrorTally tally(file.topics.size());
+    for (const CheckProblem& problem : problems)
+        tally.count(problem);
+    return tally.topicsWithoutErrors();
 }
 
 int TaskFileCheck::exitStatus() const
 {
-    const bool anyError = std::any_of(problems.begin(), problems.end(),
-                                      [](const CheckProblem& problem) { return isError(problem.kind); });
-    return anyError ? 1 : 0;
+    ErrorTally tally(file.topics.size());
+    for (const CheckProblem& problem : problems)
+        tally.count(problem);
+    return tally.exitStatus();
+}
+
+void checkTaskFile(const TaskFile& file, const std::filesystem::path& folder, const ProblemSink& sink)
+{
+    Checker(file, folder, sink).run();
 }
 
 TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder)
 {
     TaskFileCheck check;
     check.file = std::move(file);
-    check.problems = Checker(check.file, folder).run();
+    checkTaskFile(check.file, folder, [&check](CheckProblem&& problem) { check.problems.push_back(std::move(problem)); });
+    std::stable_sort(check.problems.begin(), check.problems.end(), [](const CheckProblem& a, const CheckProblem& b) {
+        if (a.line.has_value() != b.line.has_value())
+            return a.line.has_value();
+        return a.line.value_or(0) < b.line.value_or(0);
+    });
     return check;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,33 @@ std::string_view kindName(CheckProblem::Kind kind);
 // the learner an error message. The others are allowed but worth a look.
 bool isError(CheckProblem::Kind kind);
 
+// Receives each problem of a check as it is found, in no set order.
+using ProblemSink = std::function<void(CheckProblem&&)>;
+
+// Counts the problems of a check as its summary and exit status need them:
+// errors and warnings, and which topics have an error of their own.
+class ErrorTally {
+public:
+    explicit ErrorTally(std::size_t topicCount) : topicHasError_(topicCount, false) {}
+
+    void count(const CheckProblem& problem);
+
+    std::size_t errors() const { return errors_; }
+    std::size_t warnings() const { return warnings_; }
+    // Topics that have no error of their own, counted only when there is no
+    // error outside the topics (such as a missing quiz window picture).
+    std::size_t topicsWithoutErrors() const;
+    // 0 when there is no error, so every topic can be played without an
+    // error message; 1 when there is one.
+    int exitStatus() const { return errors_ > 0 ? 1 : 0; }
+
+private:
+    std::vector<bool> topicHasError_;
+    bool errorOutsideTopics_ = false;
+    std::size_t errors_ = 0;
+    std::size_t warnings_ = 0;
+};
+
 // The outcome of checking one task file.
 struct TaskFileCheck {
     TaskFile file;                      // what the program itself reads
@@ -61,6 +89,11 @@ struct TaskFileCheck {
 // items, and the topic and quiz window pictures, looked up from `folder`
 // the way the program looks them up.
 TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder);
+
+// Checks `file` as above, handing each problem to `sink` as it is found
+// instead of keeping them, so that the memory a check takes does not grow
+// with the number of problems.
+void checkTaskFile(const TaskFile& file, const std::filesystem::path& folder, const ProblemSink& sink);
 
 // Reads the quiz's task file with the program's reader and checks it with
 // the quiz's pictures. Throws TaskFileError, with the program's text after

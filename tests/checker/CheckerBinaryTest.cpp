@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 
@@ -26,6 +28,35 @@ CommandRun runBinary(const std::filesystem::path& workingFolder, const std::stri
                      const std::filesystem::path& outputFolder)
 {
     return runCommand("cd '" + workingFolder.string() + "' && '" + CHECKER_BINARY + "' " + arguments, outputFolder);
+}
+
+// True in a build with AddressSanitizer, whose shadow memory and
+// quarantine make memory figures meaningless and which a limit on the
+// address space stops from starting at all.
+constexpr bool kAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
+// A 2 MiB task file of one-character lines: one topic of a million
+// items, each without a dash and with the answer of the one before.
+std::string millionOneCharacterLines()
+{
+    std::string bytes;
+    bytes.reserve(2 << 20);
+    for (int i = 0; i < (1 << 20); ++i)
+        bytes += "a\n";
+    return bytes;
+}
+
+// The peak resident memory of the largest program run so far, in bytes.
+long long peakOfChildren()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
 // The start of a JPEG file, cut off before its picture data.
@@ -55,6 +86,56 @@ TEST(CheckerBinary, checksTheCurrentFolderByDefault)
     EXPECT_EQ(document["topics"][0]["name"], parseTaskFile(bytes).topics[0].name);
     EXPECT_EQ(document["topics"][0]["name"], "Птицы");
     EXPECT_TRUE(document["problems"].empty());
+}
+
+// The same problem on a million lines is one line of the report, and the
+// memory the check takes grows with the file, not with its problems.
+TEST(CheckerBinary, fileOfAMillionLinesGivesAShortReportInBoundedMemory)
+{
+    const TaskFolder folder;
+    const std::string bytes = millionOneCharacterLines();
+    folder.writeTaskFile(bytes);
+    const TaskFolder output;
+
+    const CommandRun run = runBinary(folder.path(), "", output.path());
+
+    EXPECT_EQ(run.status, 1) << run.err;  // basa/a is missing
+    EXPECT_LT(run.out.size(), 4096u) << run.out.substr(0, 4096);
+    EXPECT_NE(run.out.find("строки 3, 4, 5, 6, 7 и ещё 1048569: замечание: пустой вопрос"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nИтого: тем: 1, без ошибок: 0, ошибок: 1, замечаний: 2097148.\n"), std::string::npos)
+        << run.out;
+    if (!kAddressSanitizer) {
+        // Reading the million items for authors takes most of it; the
+        // problems once took a gigabyte more.
+        EXPECT_LT(peakOfChildren(), 100 * static_cast<long long>(bytes.size()));
+    }
+
+    const CommandRun json = runBinary(folder.path(), "--json", output.path());
+    EXPECT_EQ(json.status, 1) << json.err;
+    EXPECT_LT(json.out.size(), 25 * bytes.size());
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    EXPECT_EQ(document["topics"][0]["items"].size(), 1048574u);
+    ASSERT_EQ(document["problems"].size(), 4u);
+    EXPECT_EQ(document["problems"][1]["count"], 1048574);
+    EXPECT_EQ(document["problems"][1]["lines"], nlohmann::json({3, 4, 5, 6, 7}));
+}
+
+// Under a memory limit the check ends with a message and the status of a
+// file that cannot be checked, not with an abort.
+TEST(CheckerBinary, runningOutOfMemoryIsToldWithStatusTwo)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer does not start under a limit on the address space";
+    const TaskFolder folder;
+    folder.writeTaskFile(millionOneCharacterLines());
+    const TaskFolder output;
+
+    const CommandRun run = runCommand("cd '" + folder.path().string() + "' && ulimit -v 150000 && '" + CHECKER_BINARY + "'",
+                                      output.path());
+
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "quiz-trainer-check: не хватило памяти, чтобы проверить файл заданий ./1.txt\n");
 }
 
 TEST(CheckerBinary, exitStatusesReachTheShell)

@@ -194,6 +194,67 @@ TEST(CheckerCommand, textListsEncodingThenOneProblemPerLineThenSummary)
     EXPECT_EQ(lines[4], "Итого: тем: 2, без ошибок: 1, ошибок: 1, замечаний: 1.");
 }
 
+TEST(CheckerCommand, sameProblemOnManyLinesIsListedOnceWithItsFirstLinesAndACount)
+{
+    const TaskFolder folder;
+    folder.writeTaskFile(block("Тема", "t.bmp", fiveItems() + "-f\n-g\n-h\n-i\n-j\n-k\n-l\n"));
+
+    const CommandRun run = check({folder.path().string()});
+    const std::vector<std::string> lines = linesOf(run.out);
+
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[2], "строки 8, 9, 10, 11, 12 и ещё 2: замечание: пустой вопрос: перед «-» нет текста или в строке нет «-»");
+    EXPECT_EQ(lines[3], "Итого: тем: 1, без ошибок: 1, ошибок: 0, замечаний: 7.");
+
+    const nlohmann::json problems = nlohmann::json::parse(check({"--json", folder.path().string()}).out)["problems"];
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0]["line"], 8);
+    EXPECT_EQ(problems[0]["count"], 7);
+    EXPECT_EQ(problems[0]["lines"], nlohmann::json({8, 9, 10, 11, 12}));
+}
+
+TEST(CheckerCommand, listStopsAtAHundredDifferentProblemsOfEachSeverityAndCountsTheRest)
+{
+    // 150 different cut texts, 150 topics with too few items.
+    std::string bytes = block("Длинная", "t.bmp", [] {
+        std::string items = fiveItems();
+        for (int i = 0; i < 150; ++i)
+            items += "q" + std::to_string(i) + "-" + std::to_string(i) + std::string(40, 'x') + std::to_string(i) + "\n";
+        return items;
+    }());
+    for (int i = 0; i < 150; ++i)
+        bytes += block("Мало " + std::to_string(i), "t.bmp", "a-1\n");
+    const TaskFolder folder;
+    folder.writeTaskFile(bytes);
+
+    const CommandRun run = check({folder.path().string()});
+    const std::vector<std::string> lines = linesOf(run.out);
+
+    ASSERT_EQ(lines.size(), 2u + 200u + 2u) << run.out.substr(0, 2000);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "Не показаны: ошибок: 50, замечаний: 50 (в списке не больше 100 разных ошибок и стольких же замечаний).");
+    EXPECT_EQ(lines.back(), "Итого: тем: 151, без ошибок: 1, ошибок: 150, замечаний: 150.");
+    EXPECT_EQ(run.status, 1);
+    const nlohmann::json document = nlohmann::json::parse(check({"--json", folder.path().string()}).out);
+    EXPECT_EQ(document["problems"].size(), 200u);
+    EXPECT_EQ(document["unlisted"], nlohmann::json({{"errors", 50}, {"warnings", 50}}));
+}
+
+TEST(CheckerCommand, controlCharactersFromTheFileAreEscapedInTheText)
+{
+    const TaskFolder folder;
+    folder.writeTaskFile(block(std::string("A\0B\x1B[2J\x7F\xC2\x9B!", 11), "t.bmp", "a-1\n"));
+
+    const CommandRun run = check({folder.path().string()});
+
+    EXPECT_NE(run.out.find("«A\\x00B\\x1B[2J\\x7F\\u009B!»"), std::string::npos) << run.out;
+    for (const char c : run.out)
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+    // JSON escapes them its own way, and keeps the text whole.
+    const nlohmann::json document = nlohmann::json::parse(check({"--json", folder.path().string()}).out);
+    EXPECT_EQ(document["topics"][0]["name"], std::string("A\0B\x1B[2J\x7F\xC2\x9B!", 11));
+}
+
 TEST(CheckerCommand, helpAndVersionGoToStdout)
 {
     const CommandRun help = check({"--help"});
