@@ -2,9 +2,6 @@
 #include "tests/checker/TaskFolder.h"
 #include "tests/support/CommandRun.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -59,16 +56,22 @@ long long peakOfChildren()
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
-// The start of a JPEG file, cut off before its picture data.
+// The start of a JPEG file of 16 x 16 pixels, cut off in its tables before
+// its picture data. Written out here rather than made by Qt's JPEG plugin,
+// which, loaded into the test process, trips LeakSanitizer's scan of the
+// threads' storage at exit.
 std::string truncatedJpeg()
 {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return std::string(bytes.constData(), 120);
+    std::string bytes("\xFF\xD8"                                                      // start of image
+                      "\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"  // JFIF header
+                      "\xFF\xDB\x00\x43\x00",                                        // quantisation table
+                      25);
+    bytes.append(64, '\x01');
+    bytes.append("\xFF\xC0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01"  // frame
+                 "\xFF\xC4\x00\x1F\x00",  // a Huffman table, cut off
+                 24);
+    bytes.append(7, '\x00');
+    return bytes;
 }
 
 TEST(CheckerBinary, checksTheCurrentFolderByDefault)
