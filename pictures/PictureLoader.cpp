@@ -78,6 +78,14 @@ constexpr qint64 kMegabyte = 1024 * 1024;
 // whatever the format: an 8-bit bitmap of 9000 x 9000 pixels is refused.
 constexpr qint64 kLeastBytesPerPixel = 4;
 
+// True for a picture of `size` that the memory limit refuses, counted at
+// the least bytes a pixel, whatever size it is decoded at.
+bool isOverMemoryLimit(QSize size)
+{
+    return qint64(size.width()) * size.height() * kLeastBytesPerPixel
+           > qint64(PictureLoader::kMaxImageMegabytes) * kMegabyte;
+}
+
 // A reader that finds the format from the content and refuses images
 // over the memory limit, as both loading and checking read pictures. The
 // limit holds for every reader of the process; it is set once, whichever
@@ -136,8 +144,10 @@ QImage PictureLoader::load(std::string_view name, QSize shown) const
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
     prepare(reader);
+    const QSize full = reader.size();
+    if (full.isValid() && isOverMemoryLimit(full))
+        throw notValid();
     if (shown.isValid()) {
-        const QSize full = reader.size();
         if (full.isValid() && (full.width() > shown.width() || full.height() > shown.height())) {
             reader.setScaledSize(full.boundedTo(shown));
             reader.setQuality(100);
@@ -181,7 +191,7 @@ void PictureLoader::check(std::string_view name) const
     }
     if (size.isEmpty())
         throw notValid();
-    if (qint64(size.width()) * size.height() * kLeastBytesPerPixel > qint64(kMaxImageMegabytes) * kMegabyte)
+    if (isOverMemoryLimit(size))
         throw notValid();
 }
 

@@ -127,6 +127,22 @@ const std::vector<HostilePicture>& hostileFiles()
         {"run-length BMP claiming 12000 x 12000 pixels",
          [](const QString& path) { writeFile(path, bitmap(12000, 12000, 8, kRunLength8, QByteArray("\0\1", 2))); },
          Verdict::NotValid, 32 * kMegabyte},
+        // A whole picture that the JPEG decoder would decode straight at
+        // the size it is shown, in little memory, yet its pixel count is
+        // beyond the limit all the same.
+        {"JPEG of 9000 x 9000 pixels",
+         [](const QString& path) {
+             QByteArray bytes;
+             {
+                 QImage image(9000, 9000, QImage::Format_Grayscale8);
+                 image.fill(200);
+                 QBuffer buffer(&bytes);
+                 buffer.open(QIODevice::WriteOnly);
+                 image.save(&buffer, "JPG");
+             }
+             writeFile(path, bytes);
+         },
+         Verdict::NotValid, 128 * kMegabyte},
         {"text file named .bmp",
          [](const QString& path) { writeFile(path, QStringLiteral("Вопрос 1-Ответ 1\n#\n").toUtf8()); },
          Verdict::NotValid, 32 * kMegabyte},
