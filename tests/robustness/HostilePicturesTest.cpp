@@ -127,22 +127,26 @@ const std::vector<HostilePicture>& hostileFiles()
         {"run-length BMP claiming 12000 x 12000 pixels",
          [](const QString& path) { writeFile(path, bitmap(12000, 12000, 8, kRunLength8, QByteArray("\0\1", 2))); },
          Verdict::NotValid, 32 * kMegabyte},
-        // A whole picture that the JPEG decoder would decode straight at
-        // the size it is shown, in little memory, yet its pixel count is
-        // beyond the limit all the same.
-        {"JPEG of 9000 x 9000 pixels",
+        // A small JPEG whose frame header claims 9000 x 9000 pixels: the
+        // decoder, asked for the size it is shown, would decode it straight
+        // at that size in little memory (the missing rows grey), yet its
+        // pixel count is beyond the limit all the same.
+        {"JPEG claiming 9000 x 9000 pixels",
          [](const QString& path) {
+             QImage image(16, 16, QImage::Format_Grayscale8);
+             image.fill(200);
              QByteArray bytes;
-             {
-                 QImage image(9000, 9000, QImage::Format_Grayscale8);
-                 image.fill(200);
-                 QBuffer buffer(&bytes);
-                 buffer.open(QIODevice::WriteOnly);
-                 image.save(&buffer, "JPG");
+             QBuffer buffer(&bytes);
+             buffer.open(QIODevice::WriteOnly);
+             image.save(&buffer, "JPG");
+             const qsizetype frame = bytes.indexOf("\xFF\xC0");
+             if (frame >= 0) {
+                 qToBigEndian<quint16>(9000, bytes.data() + frame + 5);  // height
+                 qToBigEndian<quint16>(9000, bytes.data() + frame + 7);  // width
              }
              writeFile(path, bytes);
          },
-         Verdict::NotValid, 128 * kMegabyte},
+         Verdict::NotValid, 32 * kMegabyte},
         {"text file named .bmp",
          [](const QString& path) { writeFile(path, QStringLiteral("Вопрос 1-Ответ 1\n#\n").toUtf8()); },
          Verdict::NotValid, 32 * kMegabyte},
