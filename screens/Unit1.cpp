@@ -212,6 +212,10 @@ QImage TForm1::takePicture(std::size_t i)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && ui->RadioGroup1->isVisible()) {
+        leaveModeSetting();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (auto* button = qobject_cast<QPushButton*>(focusWidget()); enter && button) {
         button->click();
@@ -310,11 +314,22 @@ void TForm1::openClick()
 
 void TForm1::Button1Click()
 {
+    showTopicsAgain();
+    state_.mode = ui->RadioGroup1Item0->isChecked() ? Mode::Control : Mode::Training;
+}
+
+void TForm1::leaveModeSetting()
+{
+    (state_.mode == Mode::Control ? ui->RadioGroup1Item0 : ui->RadioGroup1Item1)->setChecked(true);
+    showTopicsAgain();
+}
+
+void TForm1::showTopicsAgain()
+{
     ui->TopicArea->show();
     ui->Panel1->show();
     ui->RadioGroup1->hide();
     ui->Button1->hide();
-    state_.mode = ui->RadioGroup1Item0->isChecked() ? Mode::Control : Mode::Training;
 }
 
 }  // namespace trainer

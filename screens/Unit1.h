@@ -79,7 +79,8 @@ signals:
 
 protected:
     // Enter on a focused button presses it, as Space does: a topic button
-    // opens its topic, «Принять» takes the mode.
+    // opens its topic, «Принять» takes the mode. Escape leaves the mode
+    // setting without changing the mode.
     void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab go round the topics in topic order, from the last
     // back to the first and the other way, rows not made yet included.
@@ -122,6 +123,11 @@ private:
     void N1Click();
     // "Принять": the topics come back and the chosen mode takes effect.
     void Button1Click();
+    // Escape in the mode setting: the topics come back and the setting
+    // shows the mode in effect again.
+    void leaveModeSetting();
+    // The mode setting gives way to the topics.
+    void showTopicsAgain();
     // «Открыть…».
     void openClick();
 
