@@ -2,6 +2,7 @@
 
 #include "pictures/TopicPicture.h"
 #include "screens/Accessibility.h"
+#include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
 #include "screens/QuizDialog.h"
 #include "ui_Unit1.h"
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <exception>
@@ -49,6 +51,7 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     useFallbackFonts(*this);
     ui->setupUi(this);
     useMenuBarFromKeyboard(*ui->MainMenu1);
+    showFocusRing(*this);
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth)));
     centreOnScreen(*this);
@@ -103,6 +106,7 @@ void TForm1::showTopics(TopicPicturesAhead pictures)
     pictureChecked_.assign(state_.topics.size(), true);
     picturesAhead_ = std::move(pictures);
     layOutTopics();
+    focusFirstTopicUnlessFocused();
     checkOtherPicturesOncePainted();
 }
 
@@ -128,6 +132,24 @@ void TForm1::paintEvent(QPaintEvent* event)
                 checkOtherPicturesOncePainted();
         },
         Qt::QueuedConnection);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        focusFirstTopicUnlessFocused();
+}
+
+void TForm1::focusFirstTopicUnlessFocused()
+{
+    const QWidget* focused = focusWidget();
+    const bool kept = focused && focused != ui->TopicArea && focused->isVisibleTo(this) && focused->isEnabled();
+    if (kept || topicButtons_.empty() || !ui->Panel1->isVisibleTo(this))
+        return;
+    if (!topicButtons_.front())
+        makeRow(0);
+    topicButtons_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::reportPicturesOfRowsNotMade(std::size_t first, const std::vector<std::exception_ptr>& errors)

@@ -87,11 +87,18 @@ protected:
     bool focusNextPrevChild(bool next) override;
     // The first paint lets the topic pictures' checks start.
     void paintEvent(QPaintEvent* event) override;
+    // The window shows with a control that has the focus: the one that had
+    // it when the window was hidden, such as the topic chosen, or else the
+    // first topic.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Start-up values: no results, training mode, no topics.
     void FormCreate();
     void layOutTopics();
+    // Gives the first topic the focus unless a control that can be seen
+    // has it.
+    void focusFirstTopicUnlessFocused();
     // Checks the pictures of the topics not loaded ahead, once the window
     // has been painted: at once if it has, else after its first paint.
     void checkOtherPicturesOncePainted();

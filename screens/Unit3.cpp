@@ -2,6 +2,7 @@
 
 #include "content/ResultTable.h"
 #include "screens/Accessibility.h"
+#include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
 #include "screens/RepeatedKeyFilter.h"
 #include "screens/ResultsTableModel.h"
@@ -67,6 +68,7 @@ TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* paren
     installAccessibleRoles();
     useFallbackFonts(*this);
     ui->setupUi(this);
+    showFocusRing(*this);
     fitWidthToText(*ui->Label1);
     move(kLeft, kTop);
 
