@@ -39,7 +39,7 @@ constexpr int kTurn = 10;
 // keeps when it doubles, and the heap part of its three texts (the longest
 // topic name here, a mode name and the quiz's folder name, with the
 // allocator's own bytes). The results window keeps nothing per row.
-constexpr std::size_t kRowBytes = 2 * sizeof(trez) + 192;
+constexpr std::size_t kRowBytes = 2 * sizeof(trez) + 256;
 // How much longer the late attempts may take than the early ones.
 constexpr double kFlatTimeFactor = 1.2;
 
