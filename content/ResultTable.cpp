@@ -105,6 +105,16 @@ std::string csvText(const TextTable& table)
     return "\xEF\xBB\xBF" + delimitedText(table, ',', "\r\n", ",;\"\t\r\n");
 }
 
+std::string resultsTitle(const std::string& quizFolder, std::chrono::year_month_day day)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "%02u.%02u.%04d", static_cast<unsigned>(day.day()),
+                  static_cast<unsigned>(day.month()), static_cast<int>(day.year()));
+    if (quizFolder.empty())
+        return std::string("Итоги, ") + date;
+    return "Итоги викторины «" + quizFolder + "», " + date;
+}
+
 std::string resultsFileName(std::chrono::year_month_day day)
 {
     char date[32];

@@ -50,6 +50,11 @@ std::string tabSeparatedText(const TextTable& table);
 // line end is put in double quotes with its quotes doubled.
 std::string csvText(const TextTable& table);
 
+// The title of the printed results of `day` from the quiz in the folder
+// `quizFolder`: "Итоги викторины «география», 18.12.2026", or without the
+// quiz when its name is empty: "Итоги, 18.12.2026".
+std::string resultsTitle(const std::string& quizFolder, std::chrono::year_month_day day);
+
 // The file name offered for saving the results of `day`:
 // "итоги-2026-12-16.csv".
 std::string resultsFileName(std::chrono::year_month_day day);

@@ -199,9 +199,11 @@ TEST(ResultTable, rowsEndWithTheLocalStartTimeAndTheQuizFolder)
               ",0,0,,,\r\n");
 }
 
-TEST(ResultTable, fileNameCarriesTheDate)
+TEST(ResultTable, fileNameAndPrintedTitleCarryTheDate)
 {
     using namespace std::chrono;
+    EXPECT_EQ(resultsTitle("география", 2026y / December / 18), "Итоги викторины «география», 18.12.2026");
+    EXPECT_EQ(resultsTitle("", 2027y / January / 5), "Итоги, 05.01.2027");
     EXPECT_EQ(resultsFileName(2026y / December / 16), "итоги-2026-12-16.csv");
     EXPECT_EQ(resultsFileName(2027y / January / 5), "итоги-2027-01-05.csv");
 }

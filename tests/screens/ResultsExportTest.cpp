@@ -1,10 +1,13 @@
 // The results outlive the run only when the user asks: Ctrl+C or
 // «Копировать» puts the rows on the clipboard, Ctrl+S or «Сохранить…»
-// writes them to the CSV file the user chooses, never into the quiz folder.
+// writes them to the CSV file the user chooses, never into the quiz folder,
+// and Ctrl+P or «Печать…» prints them.
 
 #include "QuizFolder.h"
 #include "TemporaryHome.h"
 #include "TrainerWindows.h"
+
+#include "content/ResultTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +18,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace trainer;
 using namespace trainer::testing;
@@ -88,6 +96,8 @@ private slots:
     void saveWritesTheRowsAsCsvWhereTheUserChose_data();
     void saveWritesTheRowsAsCsvWhereTheUserChose();
     void saveOffersTheHomeFolderWhenThereIsNoDocumentsFolder();
+    void printedResultsHoldTheTitleAndEveryRow_data();
+    void printedResultsHoldTheTitleAndEveryRow();
     void fileThatCannotBeWrittenIsReportedAndTheRowsStay_data();
     void fileThatCannotBeWrittenIsReportedAndTheRowsStay();
 
@@ -251,6 +261,72 @@ void ResultsExportTest::saveOffersTheHomeFolderWhenThereIsNoDocumentsFolder()
     // The user cancelled: nothing is written anywhere.
     QCOMPARE(listing(home_->path()), QStringList());
     QCOMPARE(windows_->reporter.messages, QStringList());
+}
+
+void ResultsExportTest::printedResultsHoldTheTitleAndEveryRow_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("Ctrl+P") << false;
+    QTest::newRow("«Печать…»") << true;
+}
+
+void ResultsExportTest::printedResultsHoldTheTitleAndEveryRow()
+{
+#ifndef PDFTOTEXT
+    QSKIP("pdftotext (poppler-utils) is needed to read the printed file");
+#else
+    QFETCH(bool, fromMenu);
+    TForm3& results = windows_->form3;
+    const QString pdf = QDir(home_->path()).filePath(QStringLiteral("итоги.pdf"));
+    // The user prints from the preview to a PDF file.
+    bool previewed = false;
+    QTimer user;
+    user.setInterval(20);
+    connect(&user, &QTimer::timeout, &results, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible())
+            return;
+        user.stop();
+        previewed = preview->parentWidget() == &results && preview->findChild<QPrintPreviewWidget*>();
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        if (previewed)
+            preview->findChild<QPrintPreviewWidget*>()->print();
+        preview->reject();
+    });
+    user.start();
+    if (fromMenu) {
+        QAction* print = menuItem(results, QStringLiteral("Печать…"));
+        QVERIFY(print);
+        print->trigger();
+    } else {
+        press(QKeySequence::Print, TrainerWindows::control(results, "Button1"));
+    }
+    QVERIFY(previewed);
+
+    // The text as drawn, cell after cell; a cell too narrow for its text
+    // breaks it into lines, so spaces are left out of the comparison.
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral(PDFTOTEXT), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    QCOMPARE(pdftotext.exitCode(), 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const auto withoutSpaces = [](QString shown) { return shown.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString printed = withoutSpaces(text);
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString folder = QDir(folder_->path()).dirName();
+    QVERIFY2(printed.startsWith(withoutSpaces(QStringLiteral("Итоги викторины «%1», %2").arg(folder, today))),
+             qPrintable(text));
+    // Every row, its cells in order, one row after the other.
+    QString rows;
+    for (const std::vector<std::string>& row : resultTable(windows_->state))
+        for (const std::string& cell : row)
+            rows += withoutSpaces(QString::fromStdString(cell));
+    QVERIFY2(printed.contains(rows), qPrintable(rows + QStringLiteral(" in:\n") + text));
+    QCOMPARE(windows_->reporter.messages, QStringList());
+    QVERIFY(results.isVisible());
+#endif
 }
 
 void ResultsExportTest::fileThatCannotBeWrittenIsReportedAndTheRowsStay_data()
