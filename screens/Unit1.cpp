@@ -4,6 +4,7 @@
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
+#include "screens/ScreenFit.h"
 #include "screens/QuizDialog.h"
 #include "ui_Unit1.h"
 
@@ -55,6 +56,7 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth)));
     centreOnScreen(*this);
+    keepInsideScreen(*this);
 
     readAsRows(*ui->Panel1, *this);
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);

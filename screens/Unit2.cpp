@@ -4,6 +4,7 @@
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
+#include "screens/ScreenFit.h"
 #include "screens/ReadableColours.h"
 #include "screens/RepeatedKeyFilter.h"
 #include "ui_Unit2.h"
@@ -76,6 +77,7 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     fitWidthToText(*ui->Label3);
     fitWidthToText(*ui->Label4);
     centreOnScreen(*this);
+    keepInsideScreen(*this);
 }
 
 TForm2::~TForm2() = default;

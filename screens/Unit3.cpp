@@ -4,6 +4,7 @@
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
+#include "screens/ScreenFit.h"
 #include "screens/RepeatedKeyFilter.h"
 #include "screens/ResultsPrint.h"
 #include "screens/ResultsTableModel.h"
@@ -76,6 +77,7 @@ TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* paren
     showFocusRing(*this);
     fitWidthToText(*ui->Label1);
     move(kLeft, kTop);
+    keepInsideScreen(*this);
 
     results_ = new ResultsTableModel(state, palette().button(), this);
     ui->StringGrid1->setModel(results_);
