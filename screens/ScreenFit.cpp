@@ -1,5 +1,6 @@
 #include "screens/ScreenFit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -16,12 +17,18 @@
 namespace trainer {
 namespace {
 
-// The frame a window manager put around the last window it decorated, for
-// a window not decorated yet; before any, room for a title bar.
-QMargins& knownFrame()
+// The frame a window manager put around the windows it framed, for a window
+// not framed yet; before any, room for a title bar and a border.
+QMargins knownFrame()
 {
-    static QMargins frame(1, 30, 1, 1);
-    return frame;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        if (outer != inner)
+            return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom()};
+    }
+    return {4, 30, 4, 8};
 }
 
 // `start` moved just enough that [start, start + length) lies in
@@ -44,10 +51,24 @@ public:
     {
         if (watched == &window_) {
             switch (event->type()) {
+            // Not on a move: while the window manager puts its frame round
+            // the window, the toolkit may tell of places the window never
+            // was.
             case QEvent::Show:
-            case QEvent::Move:
+                checkWhenPainted_ = true;
+                fit();
+                break;
             case QEvent::ScreenChangeInternal:
                 fit();
+                break;
+            case QEvent::Paint:
+                // Once shown, the window manager has framed it: the place
+                // was chosen for the frame of another window, which may
+                // have had a frame of another size.
+                if (checkWhenPainted_ && window_.frameGeometry() != window_.geometry()) {
+                    checkWhenPainted_ = false;
+                    QMetaObject::invokeMethod(this, &ScreenFit::fit, Qt::QueuedConnection);
+                }
                 break;
             case QEvent::Resize:
                 if (fill_)
@@ -61,15 +82,15 @@ public:
     }
 
 private:
+    // The window's frame, or while it has none yet the frame of another.
     QMargins frame() const
     {
         const QRect outer = window_.frameGeometry();
         const QRect inner = window_.geometry();
-        const QMargins measured(inner.left() - outer.left(), inner.top() - outer.top(),
-                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        if (window_.isVisible() && !measured.isNull())
-            knownFrame() = measured;
-        return measured.isNull() ? knownFrame() : measured;
+        if (outer == inner)
+            return knownFrame();
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
     }
 
     void fit()
@@ -87,10 +108,12 @@ private:
             const QPoint at = window_.frameGeometry().topLeft();
             const QPoint inside(clampedStart(at.x(), outer.width(), area.left(), area.right() + 1),
                                 clampedStart(at.y(), outer.height(), area.top(), area.bottom() + 1));
-            // A place the window manager did not give is not asked for again.
-            if (inside != at && inside != asked_) {
-                asked_ = inside;
-                window_.move(inside);
+            if (inside != at) {
+                // A window made but not framed yet is placed by its client
+                // area, which goes inside the frame to come.
+                const bool framed = window_.frameGeometry() != window_.geometry();
+                const bool byClientArea = window_.testAttribute(Qt::WA_WState_Created) && !framed;
+                window_.move(byClientArea ? inside + QPoint(margins.left(), margins.top()) : inside);
             }
         }
         fitting_ = false;
@@ -162,8 +185,8 @@ private:
     const QSize designed_;
     const bool fixed_;
     bool fitting_ = false;
+    bool checkWhenPainted_ = false;
     bool scrolling_ = false;
-    QPoint asked_{-1, -1};
     // The scroll area that fills a window other than a main window.
     QPointer<QScrollArea> fill_;
 };

@@ -6,7 +6,7 @@ namespace trainer {
 
 // Keeps the window `window` inside the available area of its screen (the
 // screen less its panels), title bar and frame included, each time it is
-// shown, moved by the window manager or taken to another screen. Where it
+// shown or taken to another screen. Where it
 // fits, it keeps its place and size; where it does not, it moves just
 // enough to fit, and never so that its title bar leaves the area. A window
 // of fixed size that is larger than the area (large text on a small
