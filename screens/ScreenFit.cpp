@@ -179,6 +179,12 @@ private:
         }
         if (focused)
             focused->setFocus(Qt::OtherFocusReason);
+        // Whatever gets the focus is scrolled into view, also when the
+        // program moves the focus rather than Tab.
+        connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+            if (now && area->widget() && area->widget()->isAncestorOf(now))
+                area->ensureWidgetVisible(now, 0, 0);
+        });
     }
 
     QWidget& window_;
