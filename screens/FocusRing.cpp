@@ -11,6 +11,8 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <memory>
+
 namespace trainer {
 namespace {
 

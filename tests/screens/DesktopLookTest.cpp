@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTest>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 
