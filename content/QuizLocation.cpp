@@ -39,6 +39,18 @@ QuizLocation quizAt(const std::string& given)
     return {path, beside.empty() ? std::filesystem::path(".") : beside, given};
 }
 
+std::string quizFolderName(const QuizLocation& quiz)
+{
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(quiz.pictureRoot, error);
+    if (error)
+        folder = quiz.pictureRoot;
+    folder = folder.lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    return folder.filename().string();
+}
+
 std::optional<std::string> quizArgumentProblem(const std::optional<std::string>& earlier, const std::string& given)
 {
     if (earlier)

@@ -32,6 +32,11 @@ QuizLocation quizInFolder(const std::filesystem::path& folder);
 // with the pictures beside it. Messages name the file as `given` named it.
 QuizLocation quizAt(const std::string& given);
 
+// The name of the folder the quiz is in, as a teacher knows the quiz:
+// "география" for /home/u/география/1.txt and for the working folder
+// /home/u/география alike.
+std::string quizFolderName(const QuizLocation& quiz);
+
 // Why `given` cannot be taken as the quiz on a command line that named
 // `earlier` before it (one quiz at most, and a name that is not empty), in
 // Russian for the user; nothing when it can.

@@ -2,7 +2,9 @@
 
 #include "content/EncodedItems.h"
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,15 @@ struct tzadanie {
 };
 
 // The result of one attempt. A reserved slot that was never filled has
-// empty texts and zero counts.
+// empty texts and zero counts; when and in which quiz its attempt started
+// are known from the moment the slot is reserved.
 struct trez {
     std::string topic;
     std::string modeName;
     std::size_t errors = 0;
     std::size_t total = 0;
+    std::optional<std::chrono::system_clock::time_point> started;  // none in a slot no attempt reserved
+    std::string quizFolder;  // the folder name of the quiz the topic came from
 };
 
 // Questions and answers longer than this many characters are cut.

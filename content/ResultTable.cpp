@@ -1,6 +1,8 @@
 #include "content/ResultTable.h"
 
 #include <cstdio>
+#include <ctime>
+#include <utility>
 #include <string_view>
 
 namespace trainer {
@@ -64,11 +66,33 @@ std::vector<std::string> resultRow(const SharedState& state, std::size_t slot)
 
 TextTable resultTable(const SharedState& state)
 {
-    TextTable table{resultHeader()};
+    std::vector<std::string> header = resultHeader();
+    header.insert(header.end(), {"Начало попытки", "Папка викторины"});
+    TextTable table{std::move(header)};
     table.reserve(state.resultCount + 1);
-    for (std::size_t slot = 1; slot <= state.resultCount; ++slot)
-        table.push_back(resultRow(state, slot));
+    for (std::size_t slot = 1; slot <= state.resultCount; ++slot) {
+        std::vector<std::string> row = resultRow(state, slot);
+        if (slot < state.results.size()) {
+            const trez& result = state.results[slot];
+            row.push_back(result.started ? startTimeText(*result.started) : std::string());
+            row.push_back(result.quizFolder);
+        } else {
+            row.resize(row.size() + 2);
+        }
+        table.push_back(std::move(row));
+    }
     return table;
+}
+
+std::string startTimeText(std::chrono::system_clock::time_point time)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local))
+        return {};
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return std::string(text, length);
 }
 
 std::string tabSeparatedText(const TextTable& table)
@@ -79,6 +103,16 @@ std::string tabSeparatedText(const TextTable& table)
 std::string csvText(const TextTable& table)
 {
     return "\xEF\xBB\xBF" + delimitedText(table, ',', "\r\n", ",;\"\t\r\n");
+}
+
+std::string resultsTitle(const std::string& quizFolder, std::chrono::year_month_day day)
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "%02u.%02u.%04d", static_cast<unsigned>(day.day()),
+                  static_cast<unsigned>(day.month()), static_cast<int>(day.year()));
+    if (quizFolder.empty())
+        return std::string("Итоги, ") + date;
+    return "Итоги викторины «" + quizFolder + "», " + date;
 }
 
 std::string resultsFileName(std::chrono::year_month_day day)

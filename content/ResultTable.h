@@ -21,9 +21,17 @@ std::vector<std::string> resultHeader();
 // not reserved gives an empty topic, "0", "0" and an empty mode.
 std::vector<std::string> resultRow(const SharedState& state, std::size_t slot);
 
-// The results as the results window lists them: the header row, then one
-// row per result slot from 1 to resultCount in slot order.
+// The results as the results window lists them, then when each attempt
+// started and the quiz it was made in: the header row with "Начало попытки"
+// and "Папка викторины" after the grid's four, then one row per result
+// slot from 1 to resultCount in slot order, whose last two cells are the
+// start time (startTimeText) and the quiz's folder name. A slot no attempt
+// reserved has both empty.
 TextTable resultTable(const SharedState& state);
+
+// `time` as the local date and time to the second, in ISO 8601 with a
+// space between them, as spreadsheets read it: "2026-12-18 09:05:07".
+std::string startTimeText(std::chrono::system_clock::time_point time);
 
 // Both texts below put an apostrophe before a cell that starts with "=",
 // "+", "-", "@", a tab or a carriage return, so that a spreadsheet shows it
@@ -41,6 +49,11 @@ std::string tabSeparatedText(const TextTable& table);
 // separator some spreadsheets expect instead), a double quote, a tab or a
 // line end is put in double quotes with its quotes doubled.
 std::string csvText(const TextTable& table);
+
+// The title of the printed results of `day` from the quiz in the folder
+// `quizFolder`: "Итоги викторины «география», 18.12.2026", or without the
+// quiz when its name is empty: "Итоги, 18.12.2026".
+std::string resultsTitle(const std::string& quizFolder, std::chrono::year_month_day day);
 
 // The file name offered for saving the results of `day`:
 // "итоги-2026-12-16.csv".

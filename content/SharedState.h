@@ -3,6 +3,7 @@
 #include "content/Records.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace trainer {
@@ -20,6 +21,9 @@ struct SharedState {
     tmas current;                  // working copy of the running attempt's items
     std::size_t itemCount = 0;     // number of items in `current`
     Mode mode = Mode::Training;
+    // The folder name of the quiz whose topics `topics` holds; empty while
+    // there is none.
+    std::string quizFolder;
 
     // Back to the start-up values: no results, training mode. Topics and
     // the running attempt's items are left as they are.

@@ -4,6 +4,7 @@
 #include "quiz/LockingRule.h"
 
 #include <array>
+#include <utility>
 
 namespace trainer {
 namespace {
@@ -25,7 +26,11 @@ std::string tooFewItemsRefusal(const std::string& topicName)
 
 }  // namespace
 
-AttemptEngine::AttemptEngine(SharedState& state, RandomSource& random) : state_(state), random_(random) {}
+AttemptEngine::AttemptEngine(SharedState& state, RandomSource& random, Clock clock)
+    : state_(state), random_(random),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); }))
+{
+}
 
 StartResult AttemptEngine::startAttempt(std::size_t topicIndex)
 {
@@ -37,7 +42,9 @@ StartResult AttemptEngine::startAttempt(std::size_t topicIndex)
     if (!hasEnoughItems(decodedItems(topic)))
         return {false, tooFewItemsRefusal(topic.name)};
 
-    state_.reserveResultSlot();
+    trez& slot = state_.results[state_.reserveResultSlot()];
+    slot.started = clock_();
+    slot.quizFolder = state_.quizFolder;
     view_.caption = topic.name;
     state_.loadCurrent(topicIndex);
     topicIndex_ = topicIndex;
@@ -118,7 +125,7 @@ void AttemptEngine::abandon()
 
 StepResult AttemptEngine::finish()
 {
-    trez result;
+    trez result = state_.results.at(state_.resultCount);
     result.topic = state_.topics[topicIndex_].name;
     result.errors = static_cast<std::size_t>(errorCount_);
     result.total = static_cast<std::size_t>(questionNo_);

@@ -4,7 +4,9 @@
 #include "quiz/QuizView.h"
 #include "quiz/RandomSource.h"
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace trainer {
@@ -32,10 +34,15 @@ struct StartResult {
 // returns; showing pictures is left to the window.
 class AttemptEngine {
 public:
-    AttemptEngine(SharedState& state, RandomSource& random);
+    // Tells the time at which an attempt starts.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    // `clock` is the system clock unless given.
+    AttemptEngine(SharedState& state, RandomSource& random, Clock clock = {});
 
     // Starts an attempt at topics[topicIndex]: reserves the next result
-    // slot, sets the caption to the topic's name and copies the topic's
+    // slot, noting in it the time from the clock and the quiz's folder
+    // name, sets the caption to the topic's name and copies the topic's
     // items into `current`. A topic with fewer than five items, or an
     // index out of range, is refused before anything changes. While an
     // attempt runs (from its start until it finishes or is abandoned) a
@@ -73,6 +80,7 @@ private:
 
     SharedState& state_;
     RandomSource& random_;
+    Clock clock_;
     QuizView view_;
     bool running_ = false;
     std::size_t topicIndex_ = 0;  // of the running attempt

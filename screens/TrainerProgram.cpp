@@ -63,6 +63,7 @@ bool TrainerProgram::replaceTopics(const QuizLocation& quiz, const std::function
     if (!runReported(reporter_, [&] { quizRead = read(); }))
         return false;
     state.topics = std::move(quizRead.topics);
+    state.quizFolder = quizFolderName(quiz);
     pictures = PictureLoader(quiz.pictureRoot);
     Form1.showTopics(std::move(quizRead.pictures));
     if (memory_ && !quiz.shownName.empty())

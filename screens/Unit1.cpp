@@ -2,7 +2,9 @@
 
 #include "pictures/TopicPicture.h"
 #include "screens/Accessibility.h"
+#include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
+#include "screens/ScreenFit.h"
 #include "screens/QuizDialog.h"
 #include "ui_Unit1.h"
 
@@ -12,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <exception>
@@ -49,9 +52,11 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     useFallbackFonts(*this);
     ui->setupUi(this);
     useMenuBarFromKeyboard(*ui->MainMenu1);
+    showFocusRing(*this);
     ui->centralwidget->setFixedSize(kClientWidth, kClientHeight);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight + ui->MainMenu1->heightForWidth(kClientWidth)));
     centreOnScreen(*this);
+    keepInsideScreen(*this);
 
     readAsRows(*ui->Panel1, *this);
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
@@ -108,6 +113,7 @@ void TForm1::showTopics(TopicPicturesAhead pictures)
     pictureChecked_.assign(state_.topics.size(), true);
     picturesAhead_ = std::move(pictures);
     layOutTopics();
+    focusFirstTopic();
     checkOtherPicturesOncePainted();
 }
 
@@ -133,6 +139,22 @@ void TForm1::paintEvent(QPaintEvent* event)
                 checkOtherPicturesOncePainted();
         },
         Qt::QueuedConnection);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        focusFirstTopic();
+}
+
+void TForm1::focusFirstTopic()
+{
+    if (topicButtons_.empty() || !ui->Panel1->isVisibleTo(this))
+        return;
+    if (!topicButtons_.front())
+        makeRow(0);
+    topicButtons_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::reportPicturesOfRowsNotMade(std::size_t first, const std::vector<std::exception_ptr>& errors)
@@ -217,6 +239,10 @@ QImage TForm1::takePicture(std::size_t i)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && ui->RadioGroup1->isVisible()) {
+        leaveModeSetting();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (auto* button = qobject_cast<QPushButton*>(focusWidget()); enter && button) {
         button->click();
@@ -316,11 +342,22 @@ void TForm1::openClick()
 
 void TForm1::Button1Click()
 {
+    showTopicsAgain();
+    state_.mode = ui->RadioGroup1Item0->isChecked() ? Mode::Control : Mode::Training;
+}
+
+void TForm1::leaveModeSetting()
+{
+    (state_.mode == Mode::Control ? ui->RadioGroup1Item0 : ui->RadioGroup1Item1)->setChecked(true);
+    showTopicsAgain();
+}
+
+void TForm1::showTopicsAgain()
+{
     ui->TopicArea->show();
     ui->Panel1->show();
     ui->RadioGroup1->hide();
     ui->Button1->hide();
-    state_.mode = ui->RadioGroup1Item0->isChecked() ? Mode::Control : Mode::Training;
 }
 
 }  // namespace trainer

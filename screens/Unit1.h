@@ -87,18 +87,25 @@ signals:
 
 protected:
     // Enter on a focused button presses it, as Space does: a topic button
-    // opens its topic, «Принять» takes the mode.
+    // opens its topic, «Принять» takes the mode. Escape leaves the mode
+    // setting without changing the mode.
     void keyPressEvent(QKeyEvent* event) override;
     // Tab and Shift+Tab go round the topics in topic order, from the last
     // back to the first and the other way, rows not made yet included.
     bool focusNextPrevChild(bool next) override;
     // The first paint lets the topic pictures' checks start.
     void paintEvent(QPaintEvent* event) override;
+    // The window shows with a control that has the focus: the one that had
+    // it when the window was hidden, such as the topic chosen, or else the
+    // first topic.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Start-up values: no results, training mode, no topics.
     void FormCreate();
     void layOutTopics();
+    // Gives the first topic the focus, when the topics are shown.
+    void focusFirstTopic();
     // Checks the pictures of the topics not loaded ahead, once the window
     // has been painted: at once if it has, else after its first paint.
     void checkOtherPicturesOncePainted();
@@ -130,6 +137,11 @@ private:
     void N1Click();
     // "Принять": the topics come back and the chosen mode takes effect.
     void Button1Click();
+    // Escape in the mode setting: the topics come back and the setting
+    // shows the mode in effect again.
+    void leaveModeSetting();
+    // The mode setting gives way to the topics.
+    void showTopicsAgain();
     // «Открыть…».
     void openClick();
 

@@ -2,13 +2,15 @@
 
 #include "pictures/FeedbackPictures.h"
 #include "screens/Accessibility.h"
+#include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
+#include "screens/ScreenFit.h"
+#include "screens/ReadableColours.h"
 #include "screens/RepeatedKeyFilter.h"
 #include "ui_Unit2.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
@@ -42,15 +44,14 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     installAccessibleRoles();
     useFallbackFonts(*this);
     ui->setupUi(this);
+    showFocusRing(*this);
     fixClientSize(*this, QSize(kClientWidth, kClientHeight));
     errorCaption_ = ui->Panel6->accessibleName();
     runningCaption_ = ui->Panel5->accessibleName();
     setDisplayedValue(*ui->Panel6, errorCaption_, ui->Panel6->text());
     setDisplayedValue(*ui->Panel5, runningCaption_, ui->Panel5->text());
 
-    QPalette continuePalette = ui->Button1->palette();
-    continuePalette.setColor(QPalette::ButtonText, continuePalette.color(QPalette::Shadow));
-    ui->Button1->setPalette(continuePalette);
+    useReadableCaption(*ui->Button1, QPalette::Shadow);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
     CreatCn();
@@ -76,6 +77,7 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     fitWidthToText(*ui->Label3);
     fitWidthToText(*ui->Label4);
     centreOnScreen(*this);
+    keepInsideScreen(*this);
 }
 
 TForm2::~TForm2() = default;

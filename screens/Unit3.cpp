@@ -2,11 +2,15 @@
 
 #include "content/ResultTable.h"
 #include "screens/Accessibility.h"
+#include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
+#include "screens/ScreenFit.h"
 #include "screens/RepeatedKeyFilter.h"
+#include "screens/ResultsPrint.h"
 #include "screens/ResultsTableModel.h"
 #include "screens/SafeFileWriter.h"
 #include "screens/ToolkitSettings.h"
+#include "screens/WholeTextTips.h"
 #include "ui_Unit3.h"
 
 #include <QAction>
@@ -20,9 +24,12 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QShowEvent>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -69,19 +76,23 @@ TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* paren
     installAccessibleRoles();
     useFallbackFonts(*this);
     ui->setupUi(this);
+    showFocusRing(*this);
     fitWidthToText(*ui->Label1);
     move(kLeft, kTop);
+    keepInsideScreen(*this);
 
     results_ = new ResultsTableModel(state, palette().button(), this);
     ui->StringGrid1->setModel(results_);
     QHeaderView* header = ui->StringGrid1->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
-    for (int column = 0; column < results_->columnCount(); ++column)
-        ui->StringGrid1->setColumnWidth(column, kColumnWidths[column]);
+    fitColumns();
+    ui->StringGrid1->viewport()->installEventFilter(this);
+    ui->StringGrid1->setItemDelegate(new WholeTextTips(ui->StringGrid1));
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 
-    // The grid's menu offers both; their keys work anywhere in the window.
+    // The grid's menu offers all three; their keys work anywhere in the
+    // window.
     auto* copy = new QAction(QStringLiteral("Копировать"), ui->StringGrid1);
     copy->setObjectName(QStringLiteral("copyAction"));
     copy->setShortcut(QKeySequence::Copy);
@@ -90,7 +101,11 @@ TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* paren
     save->setObjectName(QStringLiteral("saveAction"));
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &TForm3::saveResults);
-    ui->StringGrid1->addActions({copy, save});
+    auto* print = new QAction(QStringLiteral("Печать…"), ui->StringGrid1);
+    print->setObjectName(QStringLiteral("printAction"));
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, &TForm3::showPrintPreview);
+    ui->StringGrid1->addActions({copy, save, print});
     ui->StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     new RepeatedKeyFilter(*this, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape});
 }
@@ -147,6 +162,23 @@ void TForm3::changeEvent(QEvent* event)
     }
 }
 
+bool TForm3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->StringGrid1->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm3::fitColumns()
+{
+    int designed = 0;
+    for (const int width : kColumnWidths)
+        designed += width;
+    const int excess = std::max(0, designed - ui->StringGrid1->viewport()->width());
+    for (int column = 0; column < results_->columnCount(); ++column)
+        ui->StringGrid1->setColumnWidth(column, kColumnWidths[column] - (column == 0 ? excess : 0));
+}
+
 void TForm3::focusNewestRow()
 {
     const int last = results_->rowCount() - 1;
@@ -193,6 +225,19 @@ void TForm3::saveResults()
                                          .arg(QDir::toNativeSeparators(path), failure)
                                          .toStdString()));
     }
+}
+
+void TForm3::showPrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const std::chrono::year_month_day day = today();
+    printer.setDocName(QString::fromStdString(resultsTitle(state_.quizFolder, day)));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("printPreview"));
+    preview.setWindowTitle(QStringLiteral("Печать итогов"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, day](QPrinter* target) { printResults(state_, day, *target); });
+    preview.exec();
 }
 
 }  // namespace trainer

@@ -26,12 +26,16 @@ class ResultsTableModel;
 // a key held since the quiz window does not.
 // Ctrl+C and the grid's menu item «Копировать» put the rows on the
 // clipboard for a spreadsheet; Ctrl+S and «Сохранить…» write them to a CSV
-// file the user chooses. Nothing is written otherwise.
+// file the user chooses; both add when each attempt started and the quiz's
+// folder name to the grid's columns. Ctrl+P and «Печать…» print that table
+// under the quiz's name and the date, through the print dialog's preview
+// (a PDF file needs no printer). Nothing is written otherwise.
 class TForm3 : public QWidget {
     Q_OBJECT
 
 public:
-    // Grid columns: topic, number of questions, number of errors, mode.
+    // Grid columns as designed: topic, number of questions, number of
+    // errors, mode.
     static constexpr int kColumnWidths[] = {150, 119, 109, 87};
     // Where the window opens on the screen; it is not centred.
     static constexpr int kLeft = 457;
@@ -59,8 +63,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The columns as designed where the grid has room for them; where the
+    // vertical scroll bar takes some of it, the topic column gives it up,
+    // so that every column stays in view. A topic cut to fit shows whole
+    // in its tooltip.
+    void fitColumns();
     // Puts the focus on the newest row, or on "Закрыть" when there is none.
     void focusNewestRow();
     // Fills the grid from the results.
@@ -75,6 +85,9 @@ private:
     // Ctrl+S, «Сохранить…»: asks for a file, offering the documents folder
     // and a name with today's date, and writes the rows as CSV into it.
     void saveResults();
+    // Ctrl+P, «Печать…»: the preview of the printed results, from which the
+    // user prints them.
+    void showPrintPreview();
 
     std::unique_ptr<Ui::TForm3> ui;
     const SharedState& state_;

@@ -53,6 +53,27 @@ TEST_F(QuizLocationTest, fileIsTheTaskFileWithPicturesBesideIt)
     EXPECT_EQ(quizAt("1.txt").pictureRoot, ".");
 }
 
+TEST_F(QuizLocationTest, folderNameIsTheLastFolderOfWhereThePicturesAre)
+{
+    write("quiz/1.txt");
+    write("quiz/Викторина.txt");
+    const std::filesystem::path working = std::filesystem::current_path();
+    struct Case {
+        QuizLocation quiz;
+        std::string name;
+    };
+    for (const Case& c : {
+             Case{quizAt((root_ / "quiz").string()), "quiz"},
+             Case{quizAt((root_ / "quiz").string() + "/"), "quiz"},
+             Case{quizAt((root_ / "quiz" / "Викторина.txt").string()), "quiz"},
+             Case{quizAt((root_ / "quiz" / "basa" / "..").string()), "quiz"},
+             Case{quizInWorkingFolder(), working.filename().string()},
+             Case{quizAt("1.txt"), working.filename().string()},
+         }) {
+        EXPECT_EQ(quizFolderName(c.quiz), c.name) << c.quiz.pictureRoot;
+    }
+}
+
 TEST_F(QuizLocationTest, errorsNameTheFileAsTheUserGaveIt)
 {
     struct Case {

@@ -21,7 +21,7 @@ TEST(SharedState, reservedSlotsAreNumberedFromOneAndKeepEarlierResults)
 {
     SharedState state;
     EXPECT_EQ(state.reserveResultSlot(), 1u);
-    state.writeResult({"Первая", kModeNameTraining, 2, 5});
+    state.writeResult({"Первая", kModeNameTraining, 2, 5, {}, {}});
     EXPECT_EQ(state.reserveResultSlot(), 2u);
     ASSERT_EQ(state.results.size(), 3u);
     EXPECT_EQ(state.results[1].topic, "Первая");

@@ -12,8 +12,8 @@
 # runs on a quiz of six topics made here, with the pictures of
 # PICTURE_FOLDER (a quiz's basa/).
 #
-# What is heard, step by step: the main window; Tab over the topics; Enter
-# on a topic; the quiz window with its heading and question; Tab over the
+# What is heard, step by step: the main window with its first topic; Tab
+# over the topics; Enter on a topic; the quiz window with its heading and question; Tab over the
 # answers; «Верно» or «Неверно» with the error count once after each answer;
 # the heading and question after each Return; the results window with its
 # newest row; arrows in the grid; Tab to «Закрыть» and Shift+Tab back; the
@@ -205,10 +205,10 @@ step "starting the program"
 program_pid=$!
 pids+=("$program_pid")
 expect "Темы викторины frame."
+# The first topic has the focus from the start.
+expect "${kTopics[0]} push button."
 
 step "Tab over the topics, Enter on the first"
-press Tab
-expect "${kTopics[0]} push button."
 press Tab
 expect "${kTopics[1]} push button."
 press shift+Tab

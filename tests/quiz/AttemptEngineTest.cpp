@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <set>
 #include <string>
@@ -87,7 +88,9 @@ protected:
 
     SharedState state;
     ScriptedRandom random;
-    AttemptEngine engine{state, random};
+    // What the engine's clock reads.
+    std::chrono::system_clock::time_point now = std::chrono::sys_days{std::chrono::year(2026) / 12 / 18};
+    AttemptEngine engine{state, random, [this] { return now; }};
 };
 
 TEST_F(AttemptEngineTest, StartReservesSlotCopiesItemsAndPrepareShowsTheFirstQuestion)
@@ -412,6 +415,33 @@ TEST_F(AttemptEngineTest, AbandonedAttemptLeavesItsSlotEmpty)
     ASSERT_EQ(state.resultCount, 2u);
     EXPECT_TRUE(isEmpty(state.results[1]));
     EXPECT_TRUE(holdsResult(state.results[2], "Реки", "Обучение", 0, 7));
+}
+
+TEST_F(AttemptEngineTest, EverySlotKnowsWhenAndInWhichQuizItsAttemptStarted)
+{
+    using namespace std::chrono_literals;
+    const auto firstStart = now + 9h;
+    now = firstStart;
+    state.quizFolder = "география";
+    startFiveItemTopic(2, 2);
+    EXPECT_EQ(state.results[1].started, firstStart);
+    EXPECT_EQ(state.results[1].quizFolder, "география");
+    // The time an attempt ends is not its start.
+    now += 5min;
+    engine.abandon();
+
+    // Another quiz opened meanwhile.
+    state.quizFolder = "химия";
+    startFiveItemTopic(0, 0);
+    now += 3min;
+    ASSERT_EQ(answerRestRight(1), StepResult::Finished);
+
+    ASSERT_TRUE(isEmpty(state.results[1]));
+    EXPECT_EQ(state.results[1].started, firstStart);
+    EXPECT_EQ(state.results[1].quizFolder, "география");
+    ASSERT_TRUE(holdsResult(state.results[2], "Столицы", "Обучение", 0, 5));
+    EXPECT_EQ(state.results[2].started, firstStart + 5min);
+    EXPECT_EQ(state.results[2].quizFolder, "химия");
 }
 
 TEST_F(AttemptEngineTest, OperationsWithoutAnAttemptChangeNothing)

@@ -35,11 +35,11 @@ constexpr int kWarmUp = 100;
 constexpr int kCompared = 200;
 constexpr int kTurn = 10;
 // Heap a result row may take: its slot in the shared results (a record of
-// two texts and two counts) twice over, for the room the vector keeps when
-// it doubles, and the heap part of its two texts (the longest topic name
-// here and a mode name, with the allocator's own bytes). The results
-// window keeps nothing per row.
-constexpr std::size_t kRowBytes = 2 * sizeof(trez) + 128;
+// three texts, two counts and a time) twice over, for the room the vector
+// keeps when it doubles, and the heap part of its three texts (the longest
+// topic name here, a mode name and the quiz's folder name, with the
+// allocator's own bytes). The results window keeps nothing per row.
+constexpr std::size_t kRowBytes = 2 * sizeof(trez) + 256;
 // How much longer the late attempts may take than the early ones.
 constexpr double kFlatTimeFactor = 1.2;
 

@@ -62,6 +62,7 @@ private slots:
     void longTopicNamesFitTheirButtons();
     void rowsAreMadeAsTheyScrollInAndTabKeepsTopicOrder();
     void tabAndShiftTabGoRoundEveryTopic();
+    void escapeLeavesTheSettingWithoutChangingTheMode();
     void enterOnAFocusedButtonPressesIt();
     void menuBarIsReachedFromTheKeyboard();
 };
@@ -360,6 +361,40 @@ void MainScreenTest::settingsReplaceTopicsUntilAccepted()
     QVERIFY(windows.form1.topicButtons().front()->isVisible());
     QVERIFY(!radioGroup->isVisible());
     QVERIFY(!accept->isVisible());
+}
+
+void MainScreenTest::escapeLeavesTheSettingWithoutChangingTheMode()
+{
+    QuizFolder folder;
+    folder.writeQuiz(numberedTopics(2));
+    TrainerWindows windows;
+    QVERIFY(showAndWait(windows.form1));
+    auto* control = TrainerWindows::control<QRadioButton>(windows.form1, "RadioGroup1Item0");
+    auto* training = TrainerWindows::control<QRadioButton>(windows.form1, "RadioGroup1Item1");
+    QWidget* radioGroup = TrainerWindows::control(windows.form1, "RadioGroup1");
+
+    // Escape leaves whichever mode is in effect, and the setting shows it
+    // when it opens again.
+    for (const Mode inEffect : {Mode::Training, Mode::Control}) {
+        windows.state.mode = inEffect;
+        clickMenuItem(windows.form1, "N1");
+        QRadioButton* other = inEffect == Mode::Training ? control : training;
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(other->isChecked());
+        QTest::keyClick(other, Qt::Key_Escape);
+
+        QCOMPARE(windows.state.mode, inEffect);
+        QVERIFY(!radioGroup->isVisible());
+        QVERIFY(windows.form1.topicButtons().front()->isVisible());
+        clickMenuItem(windows.form1, "N1");
+        QVERIFY((inEffect == Mode::Control ? control : training)->isChecked());
+        QTest::mouseClick(TrainerWindows::control<QPushButton>(windows.form1, "Button1"), Qt::LeftButton);
+        QCOMPARE(windows.state.mode, inEffect);
+    }
+    // Escape elsewhere changes nothing.
+    QTest::keyClick(windows.form1.topicButtons().front(), Qt::Key_Escape);
+    QVERIFY(windows.form1.isVisible());
+    QVERIFY(windows.form1.topicButtons().front()->isVisible());
 }
 
 void MainScreenTest::enterOnAFocusedButtonPressesIt()

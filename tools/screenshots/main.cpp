@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
@@ -60,7 +61,20 @@ int run(const QString& quizFolder, const QString& outputFolder)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows are drawn on the desktop they are designed for, a
+    // 1920×1080 screen at 96 dpi; the offscreen platform's own is 800×800.
+    QTemporaryDir screenFolder;
+    const QString screen = QDir(screenFolder.path()).filePath(QStringLiteral("screen.json"));
+    QFile config(screen);
+    if (!screenFolder.isValid() || !config.open(QIODevice::WriteOnly)
+        || config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                        R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+               < 0) {
+        QTextStream(stderr) << "quiz-trainer-screenshots: cannot write " << screen << Qt::endl;
+        return 1;
+    }
+    config.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.toLocal8Bit());
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 3) {
