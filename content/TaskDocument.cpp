@@ -277,8 +277,11 @@ TaskDocument readTaskDocument(std::string_view bytes)
     std::size_t crlf = 0;
     std::size_t lf = 0;
     for (std::size_t i = 0; i < lastLine && i < text.lines.size(); ++i) {
-        if (text.lines[i].ended)
-            ++(text.lines[i].crlf ? crlf : lf);
+        // A line whose text ends with a CR is written with CR LF in either
+        // format, so its line end tells nothing.
+        const RawLine& line = text.lines[i];
+        if (line.ended && !line.bytes.ends_with('\r'))
+            ++(line.crlf ? crlf : lf);
     }
     document.format.lineEnd = crlf >= lf ? LineEnd::CrLf : LineEnd::Lf;
     document.mixedLineEnds = crlf > 0 && lf > 0;

@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {TaskFileEncoding::Utf8, true, LineEnd::CrLf, true}, 3},
         FileCase{"byteOrderMarkThenWindows1251", "\xEF\xBB\xBF" + kTopic1251 + "\nt.bmp\nq-a\n#\n",
                  {TaskFileEncoding::Windows1251, true, LineEnd::Lf, true}, 3},
+        // A CR that ends a line's text is kept by a CR LF line end in a
+        // file of LF line ends.
+        FileCase{"crEndsATextAmongLfLines", "T\nt.bmp\nq-a\r\r\nr-b\n#\n",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3},
         // Lines in forms the writer would not choose keep them: no dash, an
         // empty line, long texts, a byte Windows-1251 leaves undefined, a
         // block with no items, and empty name and picture lines.
