@@ -138,7 +138,7 @@ public:
         return true;
     }
 
-    WrittenTaskFile take() { return {std::move(out_), format_, std::move(lines_)}; }
+    WrittenTaskFile take() { return {std::move(out_), format_, std::move(lines_), {}}; }
 
     // The written bytes after the byte order mark, if any.
     std::string_view body() const
@@ -302,23 +302,36 @@ TaskDocument readTaskDocument(std::string_view bytes)
 
 WrittenTaskFile writeTaskDocument(const TaskDocument& document)
 {
-    TaskFileFormat format = document.format;
-    if (!document.formatChosen)
-        format = TaskFileFormat{};
+    TaskFileFormat format = document.formatChosen ? document.format : TaskFileFormat{};
+    std::vector<std::string> notes;
+    const auto note = [&](std::string text) {
+        if (document.formatChosen)
+            notes.push_back(std::move(text));
+    };
+    const auto taken = [&](Writer& writer) {
+        WrittenTaskFile written = writer.take();
+        written.formatNotes = std::move(notes);
+        return written;
+    };
     if (format.encoding == TaskFileEncoding::Windows1251) {
         Writer writer(format);
-        if (writer.write(document) && readsAsWritten(writer, format))
-            return writer.take();
+        const bool encoded = writer.write(document);
+        if (encoded && readsAsWritten(writer, format))
+            return taken(writer);
         format.encoding = TaskFileEncoding::Utf8;
+        note(encoded ? "в кодировке Windows-1251 программа прочитала бы файл иначе, чем он написан: файл записан в UTF-8"
+                     : "в тексте есть знаки, которых нет в кодировке Windows-1251: файл записан в UTF-8");
     }
     Writer writer(format);
     writer.write(document);
     if (readsAsWritten(writer, format))
-        return writer.take();
+        return taken(writer);
     format.byteOrderMark = true;
+    note("первая строка начинается со знака, который программа пропускает в начале файла: чтобы он сохранился, "
+         "перед ним записана метка UTF-8");
     Writer marked(format);
     marked.write(document);
-    return marked.take();
+    return taken(marked);
 }
 
 std::optional<std::string> refusedText(std::string_view text)

@@ -67,7 +67,9 @@ struct TaskDocument {
 TaskDocument readTaskDocument(std::string_view bytes);
 
 // What a write gives: the bytes, the format used, and where each topic's
-// lines stand in the written bytes, as the reader for authors reports them.
+// lines stand in the written bytes, as the reader for authors reports them,
+// so that a problem the checks find on a line of the written bytes can be
+// shown on its topic or item.
 struct WrittenTaskFile {
     std::string bytes;
     // The document's format, or the one the writer moved to: UTF-8 when a
@@ -76,6 +78,9 @@ struct WrittenTaskFile {
     // own.
     TaskFileFormat format;
     std::vector<TopicLines> lines;
+    // Why the format differs from the document's own, in Russian for the
+    // editor to show; empty for a new quiz, whose format the writer picks.
+    std::vector<std::string> formatNotes;
 };
 
 // Writes a document whose texts are valid UTF-8 and pass refusedText (and

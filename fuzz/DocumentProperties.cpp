@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace trainer {
@@ -114,9 +115,8 @@ std::vector<std::string_view> linesOf(std::string_view bytes)
     }
 }
 
-// One item changed, chosen by the input's length: only its line may change.
-std::optional<std::string> findOneItemFault(const TaskDocument& document, const WrittenTaskFile& written,
-                                            std::size_t seed)
+// The topic and item that `seed` chooses among all items, if there are any.
+std::optional<std::pair<std::size_t, std::size_t>> chosenItem(const TaskDocument& document, std::size_t seed)
 {
     std::size_t count = 0;
     for (const DocumentTopic& topic : document.topics)
@@ -129,6 +129,17 @@ std::optional<std::string> findOneItemFault(const TaskDocument& document, const 
         chosen -= document.topics[t].items.size();
         ++t;
     }
+    return std::pair(t, chosen);
+}
+
+// One item changed, chosen by the input's length: only its line may change.
+std::optional<std::string> findOneItemFault(const TaskDocument& document, const WrittenTaskFile& written,
+                                            std::size_t seed)
+{
+    const auto item = chosenItem(document, seed);
+    if (!item)
+        return std::nullopt;
+    const auto [t, chosen] = *item;
     TaskDocument edited = document;
     // A letter of both code pages, whose byte in Windows-1251 is no UTF-8
     // on its own, so the file keeps its encoding.
@@ -154,6 +165,30 @@ std::optional<std::string> findOneItemFault(const TaskDocument& document, const 
     return std::nullopt;
 }
 
+// Edits that may move the file to UTF-8: the item chosen as above made
+// plain ASCII, which may leave Windows-1251 bytes that read as UTF-8, or
+// given a letter Windows-1251 lacks. What is written must read back, and a
+// move must be told.
+std::optional<std::string> findOtherEditsFault(const TaskDocument& document, std::size_t seed)
+{
+    const auto chosen = chosenItem(document, seed);
+    if (!chosen)
+        return std::nullopt;
+    const auto [t, i] = *chosen;
+    for (const char* answer : {"a", "\xCF\x80"}) {
+        TaskDocument edited = document;
+        edited.topics[t].items[i].question = "q";
+        edited.topics[t].items[i].answer = answer;
+        const WrittenTaskFile written = writeTaskDocument(edited);
+        const std::string what = "the file with " + place(t, i) + " made q-" + answer;
+        if (auto fault = findWrittenFault(edited, written, what))
+            return fault;
+        if ((written.format == edited.format) != written.formatNotes.empty())
+            return what + ": the format written and the notes on why it changed disagree";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> findDocumentFault(std::string_view bytes)
@@ -164,9 +199,13 @@ std::optional<std::string> findDocumentFault(std::string_view bytes)
     const WrittenTaskFile written = writeTaskDocument(document);
     if (document.notesOnSave.empty() && written.bytes != bytes)
         return std::string("the document has no note on save but writes other bytes");
+    if ((written.format == document.format) != written.formatNotes.empty())
+        return std::string("the format written and the notes on why it changed disagree");
     if (auto fault = findWrittenFault(document, written, "the written file"))
         return fault;
-    return findOneItemFault(document, written, bytes.size());
+    if (auto fault = findOneItemFault(document, written, bytes.size()))
+        return fault;
+    return findOtherEditsFault(document, bytes.size());
 }
 
 }  // namespace trainer

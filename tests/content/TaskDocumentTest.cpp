@@ -100,6 +100,7 @@ TEST_P(UnchangedFileTest, isWrittenBackByteForByte)
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.bytes, GetParam().bytes);
     EXPECT_EQ(written.format, GetParam().format);
+    EXPECT_TRUE(written.formatNotes.empty());
 }
 
 TEST_P(UnchangedFileTest, changesOnlyTheLineOfTheItemEdited)
@@ -189,6 +190,10 @@ TEST(TaskDocumentTest, writesUtf8WhenATextLacksFromWindows1251)
         EXPECT_EQ(written.format, (TaskFileFormat{TaskFileEncoding::Utf8, false, LineEnd::CrLf, true}));
         const std::string first = opened ? "no dash" : "q-a";
         EXPECT_EQ(written.bytes, "Тема\r\nt.bmp\r\n" + first + "\r\nπ-3,14\r\n#\r\n");
+        // Only a quiz that had a format of its own is told of the move.
+        ASSERT_EQ(written.formatNotes.size(), opened ? 1u : 0u);
+        if (opened)
+            EXPECT_NE(written.formatNotes[0].find("UTF-8"), std::string::npos);
     }
 }
 
@@ -212,6 +217,7 @@ TEST(TaskDocumentTest, movesToUtf8WhenItsWindows1251BytesWouldReadAsUtf8)
     document.topics[0].items[1].answer = "z";
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.format.encoding, TaskFileEncoding::Utf8);
+    EXPECT_EQ(written.formatNotes.size(), 1u);
     const TaskFile file = parseTaskFile(written.bytes);
     EXPECT_EQ(file.topics[0].items[0].question, "Р°");
     EXPECT_EQ(file.topics[0].items[1].answer, "z");
@@ -220,9 +226,14 @@ TEST(TaskDocumentTest, movesToUtf8WhenItsWindows1251BytesWouldReadAsUtf8)
 TEST(TaskDocumentTest, keepsAByteOrderMarkThatBeginsTheFirstName)
 {
     const std::string name = "\xEF\xBB\xBFName";
-    const WrittenTaskFile written = writeTaskDocument(newQuiz({{"q", "a", {}}}, name));
+    TaskDocument document = readTaskDocument("Тема\nt.bmp\nq-a\n#\n");
+    ASSERT_FALSE(document.format.byteOrderMark);
+    document.topics[0].name = name;
+    const WrittenTaskFile written = writeTaskDocument(document);
+    EXPECT_EQ(written.bytes, "\xEF\xBB\xBF" + name + "\nt.bmp\nq-a\n#\n");
     EXPECT_EQ(parseTaskFile(written.bytes).topics[0].name, name);
     EXPECT_TRUE(written.format.byteOrderMark);
+    EXPECT_EQ(written.formatNotes.size(), 1u);
 }
 
 TEST(TaskDocumentTest, writesTheTextOfAnUndefinedByteAsThatByte)
