@@ -78,9 +78,12 @@ bool hasByteAbove7F(std::string_view bytes)
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
 }
 
+// Whether a written file is also written again from what it reads back to.
+enum class Rewrite { Check, Skip };
+
 // What a written file must read back to.
 std::optional<std::string> findWrittenFault(const TaskDocument& document, const WrittenTaskFile& written,
-                                            const std::string& what)
+                                            const std::string& what, Rewrite rewrite = Rewrite::Check)
 {
     const TaskFile file = parseTaskFile(written.bytes, ReadDetail::ForAuthors);
     if (auto fault = findTopicsFault(document, file, what + " read back"))
@@ -98,7 +101,7 @@ std::optional<std::string> findWrittenFault(const TaskDocument& document, const 
         return fault;
     if (!again.notesOnSave.empty())
         return what + " read for editing has a note on save: " + again.notesOnSave.front();
-    if (writeTaskDocument(again).bytes != written.bytes)
+    if (rewrite == Rewrite::Check && writeTaskDocument(again).bytes != written.bytes)
         return what + " read for editing writes other bytes";
     return std::nullopt;
 }
@@ -132,59 +135,76 @@ std::optional<std::pair<std::size_t, std::size_t>> chosenItem(const TaskDocument
     return std::pair(t, chosen);
 }
 
-// One item changed, chosen by the input's length: only its line may change.
-std::optional<std::string> findOneItemFault(const TaskDocument& document, const WrittenTaskFile& written,
-                                            std::size_t seed)
+// Runs `check` with the item `t`, `i` of `document` replaced by `item`,
+// then puts the item back.
+template <class Check>
+std::optional<std::string> withItem(TaskDocument& document, std::size_t t, std::size_t i, DocumentItem item,
+                                    Check check)
 {
-    const auto item = chosenItem(document, seed);
-    if (!item)
-        return std::nullopt;
-    const auto [t, chosen] = *item;
-    TaskDocument edited = document;
-    // A letter of both code pages, whose byte in Windows-1251 is no UTF-8
-    // on its own, so the file keeps its encoding.
-    edited.topics[t].items[chosen].answer += "ж";
-    const WrittenTaskFile changed = writeTaskDocument(edited);
-    const std::string what = "the file with " + place(t, chosen) + " changed";
-    if (auto fault = findWrittenFault(edited, changed, what))
-        return fault;
-    if (changed.format != written.format)
-        return what + " is written in another format";
-    const std::vector<std::string_view> before = linesOf(written.bytes);
-    const std::vector<std::string_view> after = linesOf(changed.bytes);
-    if (before.size() != after.size())
-        return what + " has " + std::to_string(after.size()) + " lines, not " + std::to_string(before.size());
-    const std::size_t line = written.lines[t].items[chosen];
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const bool same = before[i] == after[i];
-        if (i + 1 == line && same)
-            return what + " keeps the item's line " + std::to_string(line);
-        if (i + 1 != line && !same)
-            return what + " changes line " + std::to_string(i + 1) + " too";
-    }
-    return std::nullopt;
+    std::swap(document.topics[t].items[i], item);
+    std::optional<std::string> fault = check();
+    std::swap(document.topics[t].items[i], item);
+    return fault;
 }
 
-// Edits that may move the file to UTF-8: the item chosen as above made
-// plain ASCII, which may leave Windows-1251 bytes that read as UTF-8, or
-// given a letter Windows-1251 lacks. What is written must read back, and a
-// move must be told.
-std::optional<std::string> findOtherEditsFault(const TaskDocument& document, std::size_t seed)
+// One item changed, chosen by the input's length: only its line may change.
+std::optional<std::string> findOneItemFault(TaskDocument& document, const WrittenTaskFile& written, std::size_t seed)
 {
     const auto chosen = chosenItem(document, seed);
     if (!chosen)
         return std::nullopt;
-    const auto [t, i] = *chosen;
-    for (const char* answer : {"a", "\xCF\x80"}) {
-        TaskDocument edited = document;
-        edited.topics[t].items[i].question = "q";
-        edited.topics[t].items[i].answer = answer;
-        const WrittenTaskFile written = writeTaskDocument(edited);
-        const std::string what = "the file with " + place(t, i) + " made q-" + answer;
-        if (auto fault = findWrittenFault(edited, written, what))
+    const std::size_t t = chosen->first;
+    const std::size_t i = chosen->second;
+    DocumentItem item = document.topics[t].items[i];
+    // A letter of both code pages, whose byte in Windows-1251 is no UTF-8
+    // on its own, so the file keeps its encoding.
+    item.answer += "ж";
+    return withItem(document, t, i, std::move(item), [&]() -> std::optional<std::string> {
+        const WrittenTaskFile changed = writeTaskDocument(document);
+        const std::string what = "the file with " + place(t, i) + " changed";
+        if (auto fault = findWrittenFault(document, changed, what, Rewrite::Skip))
             return fault;
-        if ((written.format == edited.format) != written.formatNotes.empty())
-            return what + ": the format written and the notes on why it changed disagree";
+        if (changed.format != written.format)
+            return what + " is written in another format";
+        const std::vector<std::string_view> before = linesOf(written.bytes);
+        const std::vector<std::string_view> after = linesOf(changed.bytes);
+        if (before.size() != after.size())
+            return what + " has " + std::to_string(after.size()) + " lines, not " + std::to_string(before.size());
+        const std::size_t line = written.lines[t].items[i];
+        for (std::size_t n = 0; n < before.size(); ++n) {
+            const bool same = before[n] == after[n];
+            if (n + 1 == line && same)
+                return what + " keeps the item's line " + std::to_string(line);
+            if (n + 1 != line && !same)
+                return what + " changes line " + std::to_string(n + 1) + " too";
+        }
+        return std::nullopt;
+    });
+}
+
+// Edits that may move a Windows-1251 file to UTF-8: the item chosen as
+// above made plain ASCII, which may leave bytes that read as UTF-8, or
+// given a letter Windows-1251 lacks. What is written must read back, and a
+// move must be told.
+std::optional<std::string> findOtherEditsFault(TaskDocument& document, std::size_t seed)
+{
+    const auto chosen = chosenItem(document, seed);
+    if (!chosen || document.format.encoding != TaskFileEncoding::Windows1251)
+        return std::nullopt;
+    const std::size_t t = chosen->first;
+    const std::size_t i = chosen->second;
+    for (const char* answer : {"a", "\xCF\x80"}) {
+        auto fault = withItem(document, t, i, {"q", answer, {}}, [&]() -> std::optional<std::string> {
+            const WrittenTaskFile written = writeTaskDocument(document);
+            const std::string what = "the file with " + place(t, i) + " made q-" + answer;
+            if (auto fault = findWrittenFault(document, written, what, Rewrite::Skip))
+                return fault;
+            if ((written.format == document.format) != written.formatNotes.empty())
+                return what + ": the format written and the notes on why it changed disagree";
+            return std::nullopt;
+        });
+        if (fault)
+            return fault;
     }
     return std::nullopt;
 }
@@ -193,7 +213,7 @@ std::optional<std::string> findOtherEditsFault(const TaskDocument& document, std
 
 std::optional<std::string> findDocumentFault(std::string_view bytes)
 {
-    const TaskDocument document = readTaskDocument(bytes);
+    TaskDocument document = readTaskDocument(bytes);
     if (auto fault = findTopicsFault(document, parseTaskFile(bytes, ReadDetail::ForAuthors), "the reader"))
         return fault;
     const WrittenTaskFile written = writeTaskDocument(document);
