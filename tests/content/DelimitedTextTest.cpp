@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct DelimitedCase {
     std::string bytes;
     Rows rows;
 };
+
+void PrintTo(const DelimitedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DelimitedTextTest : public ::testing::TestWithParam<DelimitedCase> {};
 

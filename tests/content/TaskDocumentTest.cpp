@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct ItemCase {
     std::string readQuestion;
     std::string readAnswer;
 };
+
+void PrintTo(const ItemCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class WrittenItemTest : public ::testing::TestWithParam<ItemCase> {};
 
@@ -88,6 +94,11 @@ struct FileCase {
     TaskFileFormat format;
     std::size_t changedLine;  // 1-based, the line of the first topic's first item
 };
+
+void PrintTo(const FileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class UnchangedFileTest : public ::testing::TestWithParam<FileCase> {};
 
@@ -262,6 +273,11 @@ struct NoteCase {
     std::string note;  // a part of the one note
 };
 
+void PrintTo(const NoteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class NoteOnSaveTest : public ::testing::TestWithParam<NoteCase> {};
 
 TEST_P(NoteOnSaveTest, isToldAndWritten)
@@ -304,6 +320,11 @@ struct RefusalCase {
     bool refusedAsQuestion;
     bool refusedAsText;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
