@@ -126,8 +126,9 @@ TEST_P(UnchangedFileTest, changesOnlyTheLineOfTheItemEdited)
     const std::vector<std::string> after = linesOf(written.bytes);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (i + 1 != GetParam().changedLine)
+        if (i + 1 != GetParam().changedLine) {
             EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+        }
     }
     const std::string& line = after[GetParam().changedLine - 1];
     EXPECT_TRUE(line.ends_with("-new") || line.ends_with("-new\r")) << line;
@@ -203,8 +204,9 @@ TEST(TaskDocumentTest, writesUtf8WhenATextLacksFromWindows1251)
         EXPECT_EQ(written.bytes, "Тема\r\nt.bmp\r\n" + first + "\r\nπ-3,14\r\n#\r\n");
         // Only a quiz that had a format of its own is told of the move.
         ASSERT_EQ(written.formatNotes.size(), opened ? 1u : 0u);
-        if (opened)
+        if (opened) {
             EXPECT_NE(written.formatNotes[0].find("UTF-8"), std::string::npos);
+        }
     }
 }
 
@@ -334,8 +336,9 @@ TEST_P(RefusalTest, refusesWhatTheFileCannotHold)
     const auto other = refusedText(GetParam().text);
     EXPECT_EQ(question.has_value(), GetParam().refusedAsQuestion);
     EXPECT_EQ(other.has_value(), GetParam().refusedAsText);
-    if (question)
+    if (question) {
         EXPECT_TRUE(text::isValidUtf8(*question) && !question->empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
