@@ -263,7 +263,8 @@ TaskDocument readTaskDocument(std::string_view bytes)
         for (const std::size_t number : lines.items) {
             const RawLine& line = text.lines.at(number - 1);
             const taskfile::ItemLineParts parts = taskfile::splitItemLine(line.bytes);
-            topic.items.push_back({decode(parts.question, encoding), decode(parts.answer, encoding), sourceOf(line, encoding)});
+            topic.items.push_back(
+                {decode(parts.question, encoding), decode(parts.answer, encoding), sourceOf(line, encoding)});
             lastLine = number;
         }
         const bool closed = t + 1 < file.topics.size() || !lastClosedByEnd;
@@ -293,7 +294,9 @@ TaskDocument readTaskDocument(std::string_view bytes)
         document.format.finalLineEnd = text.lines[lastLine - 1].ended;
 
     if (lastLine < text.lines.size())
-        document.notesOnSave.push_back("пустые строки после последней темы не будут сохранены");
+        document.notesOnSave.push_back(document.topics.empty()
+                                           ? "в файле только пустые строки, они не будут сохранены"
+                                           : "пустые строки после последней темы не будут сохранены");
     if (text.endedByCtrlZ)
         document.notesOnSave.push_back(
             "знак конца файла (Ctrl-Z) и всё, что после него, не будут сохранены: программа их не читает");

@@ -295,6 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoteCase{"lastTopicUnclosed", "T\nt.bmp\nq-a\n", "T\nt.bmp\nq-a\n#\n", "«T» не закрыта"},
                       NoteCase{"pictureLineMissing", "T", "T\r\n\r\n#", "«T» не закрыта"},
                       NoteCase{"emptyLinesAfterTheLastTopic", "T\nt.bmp\n#\n\n\n", "T\nt.bmp\n#\n", "пустые строки"},
+                      NoteCase{"onlyEmptyLines", "\r\n\r\n", "", "только пустые строки"},
                       NoteCase{"ctrlZ", "T\nt.bmp\n#\n\x1Arest", "T\nt.bmp\n#\n", "Ctrl-Z"},
                       // The CR kept in the last line's text stays with it.
                       NoteCase{"lastLineEndsInCr", "T\nt.bmp\nq-a\r", "T\nt.bmp\nq-a\r\r\n#", "не закрыта"}),
