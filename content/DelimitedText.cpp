@@ -3,12 +3,16 @@
 #include "content/TaskFileRules.h"
 #include "content/TextCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace trainer {
 namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
 
 constexpr std::array<char, 3> kSeparators = {'\t', ';', ','};
 
@@ -19,74 +23,19 @@ std::string decodeText(std::string_view bytes)
     return text::isValidUtf8(bytes) ? std::string(bytes) : text::decodeWindows1251(bytes);
 }
 
-// Counts each separator outside quotes, row by row.
-char chooseSeparator(std::string_view text)
+// The rows of `text` cut at `separator`. A field that starts with a quote
+// runs to the quote that is not doubled, and what follows it up to the
+// separator belongs to it as well; a quote elsewhere is text.
+Rows splitRows(std::string_view text, char separator)
 {
-    std::array<std::size_t, kSeparators.size()> total{};
-    std::array<std::size_t, kSeparators.size()> inRow{};
-    std::array<std::size_t, kSeparators.size()> firstRow{};
-    std::array<bool, kSeparators.size()> steady;
-    steady.fill(true);
-    bool quoted = false;
-    bool rowHasText = false;
-    bool firstRowSeen = false;
-    const auto endRow = [&] {
-        if (!rowHasText)
-            return;
-        for (std::size_t s = 0; s < kSeparators.size(); ++s) {
-            if (!firstRowSeen)
-                firstRow[s] = inRow[s];
-            else if (inRow[s] != firstRow[s])
-                steady[s] = false;
-            inRow[s] = 0;
-        }
-        firstRowSeen = true;
-        rowHasText = false;
-    };
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            rowHasText = true;
-            continue;
-        }
-        if (quoted)
-            continue;
-        if (c == '\n' || c == '\r') {
-            endRow();
-            continue;
-        }
-        rowHasText = true;
-        for (std::size_t s = 0; s < kSeparators.size(); ++s) {
-            if (c == kSeparators[s]) {
-                ++inRow[s];
-                ++total[s];
-            }
-        }
-    }
-    endRow();
-    for (std::size_t s = 0; s < kSeparators.size(); ++s)
-        if (steady[s] && firstRow[s] > 0)
-            return kSeparators[s];
-    std::size_t best = 0;
-    for (std::size_t s = 1; s < kSeparators.size(); ++s)
-        if (total[s] > total[best])
-            best = s;
-    return kSeparators[best];
-}
-
-}  // namespace
-
-std::vector<std::vector<std::string>> readDelimitedRows(std::string_view bytes)
-{
-    const std::string text = decodeText(bytes);
-    const char separator = chooseSeparator(text);
-
-    std::vector<std::vector<std::string>> rows;
+    Rows rows;
     std::vector<std::string> row;
     std::string cell;
-    bool rowStarted = false;  // the row has a character, a separator or a quote
+    bool cellStarted = false;  // the cell has a character or a quote
+    bool rowStarted = false;   // the row has a cell started or a separator
     const auto endCell = [&] {
         row.push_back(std::exchange(cell, {}));
+        cellStarted = false;
     };
     const auto endRow = [&] {
         if (rowStarted) {
@@ -99,10 +48,8 @@ std::vector<std::vector<std::string>> readDelimitedRows(std::string_view bytes)
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '"' && cell.empty()) {
-            // A quoted field: up to the quote that is not doubled; anything
-            // after it up to the separator belongs to the cell as well.
-            rowStarted = true;
+        if (c == '"' && !cellStarted) {
+            cellStarted = rowStarted = true;
             ++i;
             while (i < text.size()) {
                 if (text[i] == '"') {
@@ -114,6 +61,7 @@ std::vector<std::vector<std::string>> readDelimitedRows(std::string_view bytes)
                     ++i;
                     break;
                 }
+                // A line end in quotes is kept as LF.
                 if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                     ++i;
                     continue;
@@ -133,12 +81,42 @@ std::vector<std::vector<std::string>> readDelimitedRows(std::string_view bytes)
             i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
             continue;
         }
-        rowStarted = true;
+        cellStarted = rowStarted = true;
         cell += c;
         ++i;
     }
     endRow();
     return rows;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> readDelimitedRows(std::string_view bytes)
+{
+    const std::string text = decodeText(bytes);
+    // The first separator that cuts every row into the same number of cells,
+    // more than one; else the one that makes the most cells.
+    std::optional<Rows> most;
+    std::size_t mostCells = 0;
+    for (const char separator : kSeparators) {
+        Rows rows = splitRows(text, separator);
+        if (rows.empty())
+            return rows;
+        const std::size_t width = rows.front().size();
+        const bool steady = width > 1 && std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+                                return row.size() == width;
+                            });
+        if (steady)
+            return rows;
+        std::size_t cells = 0;
+        for (const auto& row : rows)
+            cells += row.size();
+        if (!most || cells > mostCells) {
+            mostCells = cells;
+            most = std::move(rows);
+        }
+    }
+    return std::move(*most);
 }
 
 }  // namespace trainer

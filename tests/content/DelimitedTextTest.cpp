@@ -44,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         DelimitedCase{"noFinalLineEnd", "a\tb\nc\td", {{"a", "b"}, {"c", "d"}}},
         DelimitedCase{"crAlone", "a;b\rc;d\r", {{"a", "b"}, {"c", "d"}}},
         DelimitedCase{"quotedCrLfBecomesLf", "\"a\r\nb\",c\r\n", {{"a\nb", "c"}}},
+        DelimitedCase{"tabsBeforeCommasInCells", "1,5\t2,5\n3,5\t4,5\n", {{"1,5", "2,5"}, {"3,5", "4,5"}}},
+        // No separator found as often in every row: the most frequent.
+        DelimitedCase{"unevenRows", "a,b\nc,d,e\nf;g\n", {{"a", "b"}, {"c", "d", "e"}, {"f;g"}}},
+        DelimitedCase{"quoteInsideACellIsText", "a\"b,c\n", {{"a\"b", "c"}}},
+        DelimitedCase{"unclosedQuoteRunsToTheEnd", "a,\"b\nc", {{"a", "b\nc"}}},
         DelimitedCase{"oneColumn", "a\nb\n", {{"a"}, {"b"}}},
         DelimitedCase{"utf8ByteOrderMark", "\xEF\xBB\xBFёж;да\n", {{"ёж", "да"}}},
         DelimitedCase{"windows1251", "\xB8\xE6;\xE4\xE0\n", {{"ёж", "да"}}},
