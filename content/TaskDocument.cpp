@@ -337,6 +337,20 @@ WrittenTaskFile writeTaskDocument(const TaskDocument& document)
     return taken(marked);
 }
 
+std::optional<DocumentPlace> placeOfLine(const std::vector<TopicLines>& lines, std::size_t line)
+{
+    const auto after = std::upper_bound(lines.begin(), lines.end(), line,
+                                        [](std::size_t number, const TopicLines& topic) { return number < topic.name; });
+    if (after == lines.begin())
+        return std::nullopt;
+    const TopicLines& topic = *(after - 1);
+    DocumentPlace place{static_cast<std::size_t>(after - 1 - lines.begin()), std::nullopt};
+    // A topic's item lines follow one another.
+    if (!topic.items.empty() && line >= topic.items.front() && line - topic.items.front() < topic.items.size())
+        place.item = line - topic.items.front();
+    return place;
+}
+
 std::optional<std::string> refusedText(std::string_view text)
 {
     if (text.find_first_of("\r\n") != std::string_view::npos)

@@ -2,6 +2,7 @@
 
 #include "content/TaskFileReader.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,19 @@ struct WrittenTaskFile {
     // editor to show; empty for a new quiz, whose format the writer picks.
     std::vector<std::string> formatNotes;
 };
+
+// Where a line of a written file stands: its topic, and its item when it
+// is one of the topic's item lines (not its name, picture or "#" line).
+struct DocumentPlace {
+    std::size_t topic = 0;
+    std::optional<std::size_t> item;
+
+    bool operator==(const DocumentPlace&) const = default;
+};
+
+// The place of the 1-based `line` among `lines` (as WrittenTaskFile gives
+// them), or nothing for a line before the first topic.
+std::optional<DocumentPlace> placeOfLine(const std::vector<TopicLines>& lines, std::size_t line);
 
 // Writes a document whose texts are valid UTF-8 and pass refusedText (and
 // its questions refusedQuestion). Reading the bytes back, for editing or

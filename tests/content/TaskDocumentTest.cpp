@@ -317,6 +317,23 @@ TEST(TaskDocumentTest, tellsWhereEachTopicsLinesStandInTheWrittenFile)
     EXPECT_EQ(written.lines[1].items, std::vector<std::size_t>{8});
 }
 
+TEST(TaskDocumentTest, placesEachLineOfAWrittenFileOnItsTopicAndItem)
+{
+    TaskDocument document = newQuiz({{"a", "1", {}}, {"b", "2", {}}});
+    document.topics.push_back({"Empty", "e.bmp", {}, {}, {}});
+    document.topics.push_back({"U", "u.bmp", {{"c", "3", {}}}, {}, {}});
+    const std::vector<TopicLines> lines = writeTaskDocument(document).lines;
+    // T, t.bmp, a-1, b-2, #, Empty, e.bmp, #, U, u.bmp, c-3, #
+    const std::vector<std::optional<DocumentPlace>> expected = {
+        std::nullopt,
+        DocumentPlace{0, std::nullopt}, DocumentPlace{0, std::nullopt}, DocumentPlace{0, 0}, DocumentPlace{0, 1},
+        DocumentPlace{0, std::nullopt}, DocumentPlace{1, std::nullopt}, DocumentPlace{1, std::nullopt},
+        DocumentPlace{1, std::nullopt}, DocumentPlace{2, std::nullopt}, DocumentPlace{2, std::nullopt},
+        DocumentPlace{2, 0}, DocumentPlace{2, std::nullopt}};
+    for (std::size_t line = 0; line < expected.size(); ++line)
+        EXPECT_EQ(placeOfLine(lines, line), expected[line]) << "line " << line;
+}
+
 struct RefusalCase {
     const char* name;
     std::string text;
