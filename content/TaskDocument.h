@@ -52,7 +52,9 @@ struct TaskDocument {
     std::vector<DocumentTopic> topics;
     TaskFileFormat format;
     // False for a new quiz: the writer then picks Windows-1251 with CR LF
-    // when every text fits that code page, else UTF-8.
+    // when every text fits that code page, else UTF-8. True for a quiz read
+    // from a file, which keeps its format, and for one whose format the
+    // user chose; after a save, the format written is the one to keep.
     bool formatChosen = false;
     // Read from a file with both CR LF and LF line ends: a save writes the
     // most common one, which `format` holds, on every line.
