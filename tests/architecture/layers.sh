@@ -3,7 +3,8 @@
 #   content   the standard library only;
 #   quiz      content and the standard library;
 #   pictures  content, quiz and Qt Gui;
-#   screens   all of the above and Qt Widgets;
+#   screens   all of the above, the checks of a task file (never the
+#             checker's reports or command line), and Qt Widgets;
 #   app       the program's command line: content and the standard library;
 #             main.cpp: the windows too;
 #   checker   content, quiz and pictures, never the windows or the
@@ -30,6 +31,7 @@ forbid() {
 forbid content 'quiz/|pictures/|screens/|app/|checker/|Q[A-Za-z]' "must use the standard library only"
 forbid quiz 'pictures/|screens/|app/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid pictures 'screens/|app/|checker/' "must not use the windows"
+forbid screens 'checker/(CheckReport|CheckerCommand)' "may ask the checks of a task file, not the checker's reports or command line"
 forbid app/CommandLine.h 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid app/CommandLine.cpp 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid checker 'screens/|app/|ui_' "must not use the windows or the program's command line"

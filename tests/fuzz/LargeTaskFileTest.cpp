@@ -1,3 +1,4 @@
+#include "content/TaskDocument.h"
 #include "fuzz/ReaderProperties.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,23 @@ TEST_P(LargeTaskFileTest, readsWellUnderASecond)
     EXPECT_LT(elapsed, kTimeBudget) << elapsed.count() << " ms for " << bytes.size() << " bytes";
     EXPECT_EQ(file.topics.size(), GetParam().topics);
     EXPECT_EQ(findTaskFileFault(file, readableLineCount(bytes)), std::nullopt);
+}
+
+// Read for editing and written back, the same inputs take a few reads'
+// time at the most, and those whose blocks are all closed keep their bytes.
+TEST_P(LargeTaskFileTest, isReadForEditingAndWrittenBackWellUnderASecond)
+{
+    const std::string bytes = GetParam().make();
+    const auto start = processorTime();
+    const TaskDocument document = readTaskDocument(bytes);
+    const WrittenTaskFile written = writeTaskDocument(document);
+    const auto elapsed = processorTime() - start;
+
+    EXPECT_LT(elapsed, kTimeBudget) << elapsed.count() << " ms for " << bytes.size() << " bytes";
+    EXPECT_EQ(document.topics.size(), GetParam().topics);
+    if (document.notesOnSave.empty()) {
+        EXPECT_TRUE(written.bytes == bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,372 @@
+#include "content/TaskDocument.h"
+
+#include "content/TaskFileRules.h"
+#include "content/TextCodec.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace trainer {
+namespace {
+
+constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
+// The byte Windows-1251 leaves undefined, which the reader decodes as U+FFFD.
+constexpr char kUndefinedWindows1251 = '\x98';
+
+std::string quoted(std::string_view text)
+{
+    return "«" + std::string(text) + "»";
+}
+
+// One line of the text the reader sees: its bytes without the line end.
+struct RawLine {
+    std::string_view bytes;
+    bool ended = false;  // a line end follows
+    bool crlf = false;   // that line end is CR LF
+};
+
+// The text of a task file as the reader sees it, cut into lines.
+struct RawText {
+    bool byteOrderMark = false;
+    bool endedByCtrlZ = false;
+    std::vector<RawLine> lines;
+};
+
+RawText splitLines(std::string_view bytes)
+{
+    RawText text;
+    if (const std::size_t end = bytes.find(taskfile::kEndOfText); end != std::string_view::npos) {
+        bytes = bytes.substr(0, end);
+        text.endedByCtrlZ = true;
+    }
+    if (bytes.starts_with(taskfile::kUtf8Bom)) {
+        text.byteOrderMark = true;
+        bytes.remove_prefix(taskfile::kUtf8Bom.size());
+    }
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) {
+            text.lines.push_back({bytes, false, false});
+            break;
+        }
+        std::string_view line = bytes.substr(0, end);
+        const bool crlf = line.ends_with('\r');
+        if (crlf)
+            line.remove_suffix(1);
+        text.lines.push_back({line, true, crlf});
+        bytes.remove_prefix(end + 1);
+    }
+    return text;
+}
+
+std::string decode(std::string_view bytes, TaskFileEncoding encoding)
+{
+    return encoding == TaskFileEncoding::Windows1251 ? text::decodeWindows1251(bytes) : std::string(bytes);
+}
+
+// The Windows-1251 bytes of a UTF-8 text, U+FFFD written as the byte the
+// reader decodes to it; nothing when a character lacks from the code page.
+std::optional<std::string> encodeWindows1251(std::string_view utf8)
+{
+    std::string out;
+    for (;;) {
+        const std::size_t replacement = utf8.find(kUtf8Replacement);
+        const auto piece = text::encodeWindows1251(utf8.substr(0, replacement));
+        if (!piece)
+            return std::nullopt;
+        out += *piece;
+        if (replacement == std::string_view::npos)
+            return out;
+        out += kUndefinedWindows1251;
+        utf8.remove_prefix(replacement + kUtf8Replacement.size());
+    }
+}
+
+bool sameText(std::string_view bytes, TaskFileEncoding encoding, std::string_view text)
+{
+    if (encoding == TaskFileEncoding::Utf8)
+        return bytes == text;
+    return text::decodeWindows1251(bytes) == text;
+}
+
+bool stillReads(const SourceLine& source, std::string_view text)
+{
+    return source.present && sameText(source.bytes, source.encoding, text);
+}
+
+bool stillReads(const SourceLine& source, const DocumentItem& item)
+{
+    if (!source.present)
+        return false;
+    const taskfile::ItemLineParts parts = taskfile::splitItemLine(source.bytes);
+    return sameText(parts.question, source.encoding, item.question) && sameText(parts.answer, source.encoding, item.answer);
+}
+
+SourceLine sourceOf(const RawLine& line, TaskFileEncoding encoding)
+{
+    return {std::string(line.bytes), encoding, true};
+}
+
+// Writes a document in one format; fails when a text cannot be written in
+// its encoding.
+class Writer {
+public:
+    explicit Writer(TaskFileFormat format)
+        : format_(format), lineEnd_(format.lineEnd == LineEnd::CrLf ? "\r\n" : "\n")
+    {
+    }
+
+    bool write(const TaskDocument& document)
+    {
+        if (format_.byteOrderMark)
+            out_ += taskfile::kUtf8Bom;
+        lines_.reserve(document.topics.size());
+        for (const DocumentTopic& topic : document.topics) {
+            TopicLines& lines = lines_.emplace_back();
+            lines.name = writeText(topic.name, topic.nameSource);
+            lines.picture = writeText(topic.picture, topic.pictureSource);
+            lines.items.reserve(topic.items.size());
+            for (const DocumentItem& item : topic.items)
+                lines.items.push_back(writeItem(item));
+            writeLine(taskfile::kBlockEnd);
+            if (failed_)
+                return false;
+        }
+        if (format_.finalLineEnd)
+            out_ += pendingEnd_;
+        return true;
+    }
+
+    WrittenTaskFile take() { return {std::move(out_), format_, std::move(lines_), {}}; }
+
+    // The written bytes after the byte order mark, if any.
+    std::string_view body() const
+    {
+        return std::string_view(out_).substr(format_.byteOrderMark ? taskfile::kUtf8Bom.size() : 0);
+    }
+
+    std::string_view bytes() const { return out_; }
+
+private:
+    std::size_t writeText(const std::string& text, const SourceLine& source)
+    {
+        if (stillReads(source, text))
+            return writeSource(source);
+        return writeEncoded(text);
+    }
+
+    std::size_t writeItem(const DocumentItem& item)
+    {
+        if (stillReads(item.source, item))
+            return writeSource(item.source);
+        std::string line;
+        line.reserve(item.question.size() + 1 + item.answer.size());
+        line += item.question;
+        line += taskfile::kItemDash;
+        line += item.answer;
+        return writeEncoded(line);
+    }
+
+    std::size_t writeSource(const SourceLine& source)
+    {
+        if (source.encoding == format_.encoding)
+            return writeLine(source.bytes);
+        if (source.encoding == TaskFileEncoding::Windows1251)
+            return writeLine(text::decodeWindows1251(source.bytes));
+        return writeEncoded(source.bytes);
+    }
+
+    std::size_t writeEncoded(std::string_view utf8)
+    {
+        if (format_.encoding == TaskFileEncoding::Utf8)
+            return writeLine(utf8);
+        const auto encoded = encodeWindows1251(utf8);
+        if (!encoded)
+            failed_ = true;
+        return writeLine(encoded ? std::string_view(*encoded) : std::string_view());
+    }
+
+    // Writes the line end of the line before, then `bytes`. A line that ends
+    // with a CR is ended by CR LF, so that the reader drops that line end's
+    // CR and not its own.
+    std::size_t writeLine(std::string_view bytes)
+    {
+        out_ += pendingEnd_;
+        out_ += bytes;
+        pendingEnd_ = bytes.ends_with('\r') ? std::string_view("\r\n") : lineEnd_;
+        return ++lineCount_;
+    }
+
+    TaskFileFormat format_;
+    std::string_view lineEnd_;
+    std::string_view pendingEnd_;
+    std::string out_;
+    std::vector<TopicLines> lines_;
+    std::size_t lineCount_ = 0;
+    bool failed_ = false;
+};
+
+bool hasByteAbove7F(std::string_view bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+}
+
+// Whether the reader reads the bytes the writer wrote in `format` with that
+// format's encoding and byte order mark: Windows-1251 bytes read as UTF-8
+// when as a whole they are valid UTF-8 and have a byte order mark or a byte
+// above 0x7F; bytes that start with the byte order mark's lose them.
+bool readsAsWritten(const Writer& writer, const TaskFileFormat& format)
+{
+    if (!format.byteOrderMark && writer.bytes().starts_with(taskfile::kUtf8Bom))
+        return false;
+    if (format.encoding == TaskFileEncoding::Utf8)
+        return true;
+    const std::string_view body = writer.body();
+    return !(text::isValidUtf8(body) && (format.byteOrderMark || hasByteAbove7F(body)));
+}
+
+}  // namespace
+
+TaskDocument readTaskDocument(std::string_view bytes)
+{
+    const TaskFile file = parseTaskFile(bytes, ReadDetail::ForAuthors);
+    const RawText text = splitLines(bytes);
+    const TaskFileEncoding encoding = file.encoding;
+
+    TaskDocument document;
+    document.formatChosen = true;
+    document.format.encoding = encoding;
+    document.format.byteOrderMark = text.byteOrderMark;
+
+    const bool lastClosedByEnd = std::any_of(file.notes.begin(), file.notes.end(), [](const ReadNote& note) {
+        return note.kind == ReadNote::Kind::BlockClosedByEnd;
+    });
+
+    // 1-based number of the last line that belongs to a topic.
+    std::size_t lastLine = 0;
+    document.topics.reserve(file.topics.size());
+    for (std::size_t t = 0; t < file.topics.size() && t < file.lines.size(); ++t) {
+        const TopicLines& lines = file.lines[t];
+        DocumentTopic& topic = document.topics.emplace_back();
+        const RawLine& name = text.lines.at(lines.name - 1);
+        topic.name = decode(name.bytes, encoding);
+        topic.nameSource = sourceOf(name, encoding);
+        lastLine = lines.name;
+        if (lines.picture > lines.name) {
+            const RawLine& picture = text.lines.at(lines.picture - 1);
+            topic.picture = decode(picture.bytes, encoding);
+            topic.pictureSource = sourceOf(picture, encoding);
+            lastLine = lines.picture;
+        }
+        topic.items.reserve(lines.items.size());
+        for (const std::size_t number : lines.items) {
+            const RawLine& line = text.lines.at(number - 1);
+            const taskfile::ItemLineParts parts = taskfile::splitItemLine(line.bytes);
+            topic.items.push_back(
+                {decode(parts.question, encoding), decode(parts.answer, encoding), sourceOf(line, encoding)});
+            lastLine = number;
+        }
+        const bool closed = t + 1 < file.topics.size() || !lastClosedByEnd;
+        if (closed)
+            ++lastLine;
+        else
+            document.notesOnSave.push_back("последняя тема " + quoted(topic.name)
+                                           + " не закрыта строкой «#»: при сохранении строка «#» будет добавлена");
+    }
+
+    std::size_t crlf = 0;
+    std::size_t lf = 0;
+    for (std::size_t i = 0; i < lastLine && i < text.lines.size(); ++i) {
+        // A line whose text ends with a CR is written with CR LF in either
+        // format, so its line end tells nothing.
+        const RawLine& line = text.lines[i];
+        if (line.ended && !line.bytes.ends_with('\r'))
+            ++(line.crlf ? crlf : lf);
+    }
+    document.format.lineEnd = crlf >= lf ? LineEnd::CrLf : LineEnd::Lf;
+    document.mixedLineEnds = crlf > 0 && lf > 0;
+    if (document.mixedLineEnds)
+        document.notesOnSave.push_back(
+            std::string("строки файла кончаются по-разному (CR LF и LF): при сохранении все строки получат окончание ")
+            + (document.format.lineEnd == LineEnd::CrLf ? "CR LF" : "LF"));
+    if (lastLine > 0 && lastLine <= text.lines.size())
+        document.format.finalLineEnd = text.lines[lastLine - 1].ended;
+
+    if (lastLine < text.lines.size())
+        document.notesOnSave.push_back(document.topics.empty()
+                                           ? "в файле только пустые строки, они не будут сохранены"
+                                           : "пустые строки после последней темы не будут сохранены");
+    if (text.endedByCtrlZ)
+        document.notesOnSave.push_back(
+            "знак конца файла (Ctrl-Z) и всё, что после него, не будут сохранены: программа их не читает");
+    return document;
+}
+
+WrittenTaskFile writeTaskDocument(const TaskDocument& document)
+{
+    TaskFileFormat format = document.formatChosen ? document.format : TaskFileFormat{};
+    std::vector<std::string> notes;
+    const auto note = [&](std::string text) {
+        if (document.formatChosen)
+            notes.push_back(std::move(text));
+    };
+    const auto taken = [&](Writer& writer) {
+        WrittenTaskFile written = writer.take();
+        written.formatNotes = std::move(notes);
+        return written;
+    };
+    if (format.encoding == TaskFileEncoding::Windows1251) {
+        Writer writer(format);
+        const bool encoded = writer.write(document);
+        if (encoded && readsAsWritten(writer, format))
+            return taken(writer);
+        format.encoding = TaskFileEncoding::Utf8;
+        note(encoded ? "в кодировке Windows-1251 программа прочитала бы файл иначе, чем он написан: файл записан в UTF-8"
+                     : "в тексте есть знаки, которых нет в кодировке Windows-1251: файл записан в UTF-8");
+    }
+    Writer writer(format);
+    writer.write(document);
+    if (readsAsWritten(writer, format))
+        return taken(writer);
+    format.byteOrderMark = true;
+    note("первая строка начинается со знака, который программа пропускает в начале файла: чтобы он сохранился, "
+         "перед ним записана метка UTF-8");
+    Writer marked(format);
+    marked.write(document);
+    return taken(marked);
+}
+
+std::optional<DocumentPlace> placeOfLine(const std::vector<TopicLines>& lines, std::size_t line)
+{
+    const auto after = std::upper_bound(lines.begin(), lines.end(), line,
+                                        [](std::size_t number, const TopicLines& topic) { return number < topic.name; });
+    if (after == lines.begin())
+        return std::nullopt;
+    const TopicLines& topic = *(after - 1);
+    DocumentPlace place{static_cast<std::size_t>(after - 1 - lines.begin()), std::nullopt};
+    // A topic's item lines follow one another.
+    if (!topic.items.empty() && line >= topic.items.front() && line - topic.items.front() < topic.items.size())
+        place.item = line - topic.items.front();
+    return place;
+}
+
+std::optional<std::string> refusedText(std::string_view text)
+{
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return "в тексте не может быть перевода строки: в файле каждая запись занимает одну строку";
+    if (text.find(taskfile::kEndOfText) != std::string_view::npos)
+        return "в тексте не может быть знака Ctrl-Z: на нём программа перестаёт читать файл";
+    return std::nullopt;
+}
+
+std::optional<std::string> refusedQuestion(std::string_view text)
+{
+    if (auto refused = refusedText(text))
+        return refused;
+    if (text.find(taskfile::kItemDash) != std::string_view::npos)
+        return "в вопросе не может быть «-»: по первому «-» строка делится на вопрос и ответ";
+    return std::nullopt;
+}
+
+}  // namespace trainer

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "content/TaskFileReader.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trainer {
+
+// A task file held for editing: every text whole, and every line as it was
+// read, so that writing it back changes only the lines that were edited.
+
+enum class LineEnd { Lf, CrLf };
+
+// How a task file's bytes are laid out.
+struct TaskFileFormat {
+    TaskFileEncoding encoding = TaskFileEncoding::Windows1251;
+    bool byteOrderMark = false;  // the file starts with the UTF-8 byte order mark
+    LineEnd lineEnd = LineEnd::CrLf;
+    bool finalLineEnd = true;  // the last line ends with a line end
+
+    bool operator==(const TaskFileFormat&) const = default;
+};
+
+// A line as read from a file, kept so that an unchanged line is written with
+// its own bytes. Only the writer looks inside: the editor copies it along
+// with the value it belongs to, and a value edited since no longer matches
+// it, so the line is written anew. Empty for a new line.
+struct SourceLine {
+    std::string bytes;  // the line as read, without its line end
+    TaskFileEncoding encoding = TaskFileEncoding::Windows1251;  // what `bytes` are in
+    bool present = false;
+};
+
+struct DocumentItem {
+    std::string question;  // UTF-8, whole (never cut to 30 characters)
+    std::string answer;
+    SourceLine source;
+};
+
+struct DocumentTopic {
+    std::string name;     // UTF-8, whole
+    std::string picture;  // relative to the picture folder, as written in the file
+    std::vector<DocumentItem> items;
+    SourceLine nameSource, pictureSource;
+};
+
+struct TaskDocument {
+    std::vector<DocumentTopic> topics;
+    TaskFileFormat format;
+    // False for a new quiz: the writer then picks Windows-1251 with CR LF
+    // when every text fits that code page, else UTF-8. True for a quiz read
+    // from a file, which keeps its format, and for one whose format the
+    // user chose; after a save, the format written is the one to keep.
+    bool formatChosen = false;
+    // Read from a file with both CR LF and LF line ends: a save writes the
+    // most common one, which `format` holds, on every line.
+    bool mixedLineEnds = false;
+    // What a save will write differently from the file read, in Russian for
+    // the editor to show; empty when an unedited save writes the same bytes.
+    std::vector<std::string> notesOnSave;
+};
+
+// Reads the bytes of a task file for editing. The topics are those the
+// program reads from the same bytes, with every text whole. Never throws
+// for any content.
+TaskDocument readTaskDocument(std::string_view bytes);
+
+// What a write gives: the bytes, the format used, and where each topic's
+// lines stand in the written bytes, as the reader for authors reports them,
+// so that a problem the checks find on a line of the written bytes can be
+// shown on its topic or item.
+struct WrittenTaskFile {
+    std::string bytes;
+    // The document's format, or the one the writer moved to: UTF-8 when a
+    // text lacks from Windows-1251 or when the Windows-1251 bytes would read
+    // as UTF-8; a byte order mark when a first text would otherwise lose its
+    // own.
+    TaskFileFormat format;
+    std::vector<TopicLines> lines;
+    // Why the format differs from the document's own, in Russian for the
+    // editor to show; empty for a new quiz, whose format the writer picks.
+    std::vector<std::string> formatNotes;
+};
+
+// Where a line of a written file stands: its topic, and its item when it
+// is one of the topic's item lines (not its name, picture or "#" line).
+struct DocumentPlace {
+    std::size_t topic = 0;
+    std::optional<std::size_t> item;
+
+    bool operator==(const DocumentPlace&) const = default;
+};
+
+// The place of the 1-based `line` among `lines` (as WrittenTaskFile gives
+// them), or nothing for a line before the first topic.
+std::optional<DocumentPlace> placeOfLine(const std::vector<TopicLines>& lines, std::size_t line);
+
+// Writes a document whose texts are valid UTF-8 and pass refusedText (and
+// its questions refusedQuestion). Reading the bytes back, for editing or
+// for the program, gives the document's topics; an unchanged line keeps its
+// bytes; every block ends with its "#" line.
+WrittenTaskFile writeTaskDocument(const TaskDocument& document);
+
+// Texts the editor refuses as they are typed, with the reason in Russian,
+// or nothing when the text may be held. Any text: a line end, or Ctrl-Z,
+// which ends the file. A question also: a "-", where its line would split.
+std::optional<std::string> refusedQuestion(std::string_view text);
+std::optional<std::string> refusedText(std::string_view text);  // answers, names, picture names
+
+}  // namespace trainer

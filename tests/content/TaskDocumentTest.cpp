@@ -1,0 +1,381 @@
+#include "content/TaskDocument.h"
+#include "content/TaskFileReader.h"
+#include "content/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace trainer {
+namespace {
+
+const std::string k40(40, 'a');
+const std::string k31 = std::string(30, 'b') + "c";
+
+// "Тема" in Windows-1251.
+const std::string kTopic1251 = "\xD2\xE5\xEC\xE0";
+
+TaskDocument newQuiz(std::vector<DocumentItem> items, std::string name = "T")
+{
+    TaskDocument document;
+    document.topics.push_back({std::move(name), "t.bmp", std::move(items), {}, {}});
+    return document;
+}
+
+// The lines of `bytes`, each without its LF.
+std::vector<std::string> linesOf(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(bytes.substr(start, end - start));
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// An item as typed in the editor: the line the writer gives it, the texts
+// the program reads from that line, and the whole texts read for editing.
+struct ItemCase {
+    const char* name;
+    std::string question;
+    std::string answer;
+    std::string line;
+    std::string readQuestion;
+    std::string readAnswer;
+};
+
+void PrintTo(const ItemCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WrittenItemTest : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(WrittenItemTest, isWrittenInTheFormTheGrammarNeedsAndReadsBack)
+{
+    const ItemCase& c = GetParam();
+    const TaskDocument document = newQuiz({{c.question, c.answer, {}}});
+    const WrittenTaskFile written = writeTaskDocument(document);
+    EXPECT_EQ(written.bytes, "T\r\nt.bmp\r\n" + c.line + "\r\n#\r\n");
+
+    const TaskFile file = parseTaskFile(written.bytes, ReadDetail::ForAuthors);
+    ASSERT_EQ(file.topics.size(), 1u);
+    ASSERT_EQ(file.topics[0].items.size(), 1u);
+    EXPECT_EQ(file.topics[0].items[0].question, c.readQuestion);
+    EXPECT_EQ(file.topics[0].items[0].answer, c.readAnswer);
+
+    const TaskDocument again = readTaskDocument(written.bytes);
+    ASSERT_EQ(again.topics.size(), 1u);
+    ASSERT_EQ(again.topics[0].items.size(), 1u);
+    EXPECT_EQ(again.topics[0].items[0].question, c.question);
+    EXPECT_EQ(again.topics[0].items[0].answer, c.answer);
+    EXPECT_TRUE(again.notesOnSave.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, WrittenItemTest,
+    ::testing::Values(ItemCase{"dashesInTheAnswer", "a", "b-c", "a-b-c", "a", "b-c"},
+                      ItemCase{"emptyQuestion", "", "x", "-x", "", "x"},
+                      ItemCase{"emptyAnswer", "x", "", "x-", "x", ""},
+                      ItemCase{"hashAnswerOfAnEmptyQuestion", "", "#", "-#", "", "#"},
+                      ItemCase{"emptyItem", "", "", "-", "", ""},
+                      ItemCase{"longTextsStayWhole", k31, k40, k31 + "-" + k40, k31.substr(0, 30), k40.substr(0, 30)},
+                      ItemCase{"spacesKept", " q ", " # ", " q - # ", " q ", " # "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files that a save writes back byte for byte, also after one item is
+// changed, when only that item's line changes.
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    TaskFileFormat format;
+    std::size_t changedLine;  // 1-based, the line of the first topic's first item
+};
+
+void PrintTo(const FileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnchangedFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(UnchangedFileTest, isWrittenBackByteForByte)
+{
+    const TaskDocument document = readTaskDocument(GetParam().bytes);
+    EXPECT_TRUE(document.notesOnSave.empty());
+    EXPECT_FALSE(document.mixedLineEnds);
+    EXPECT_EQ(document.format, GetParam().format);
+    const WrittenTaskFile written = writeTaskDocument(document);
+    EXPECT_EQ(written.bytes, GetParam().bytes);
+    EXPECT_EQ(written.format, GetParam().format);
+    EXPECT_TRUE(written.formatNotes.empty());
+}
+
+TEST_P(UnchangedFileTest, changesOnlyTheLineOfTheItemEdited)
+{
+    TaskDocument document = readTaskDocument(GetParam().bytes);
+    ASSERT_FALSE(document.topics.empty());
+    ASSERT_FALSE(document.topics[0].items.empty());
+    document.topics[0].items[0].answer = "new";
+    const WrittenTaskFile written = writeTaskDocument(document);
+
+    const std::vector<std::string> before = linesOf(GetParam().bytes);
+    const std::vector<std::string> after = linesOf(written.bytes);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i + 1 != GetParam().changedLine) {
+            EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+        }
+    }
+    const std::string& line = after[GetParam().changedLine - 1];
+    EXPECT_TRUE(line.ends_with("-new") || line.ends_with("-new\r")) << line;
+    EXPECT_EQ(written.bytes.ends_with('\n'), GetParam().bytes.ends_with('\n'));
+    EXPECT_EQ(readTaskDocument(written.bytes).topics[0].items[0].answer, "new");
+}
+
+const std::string kFive = "a-1\nb-2\nc-3\nd-4\ne-5\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, UnchangedFileTest,
+    ::testing::Values(
+        FileCase{"lf", "T\nt.bmp\n" + kFive + "#\n", {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3},
+        FileCase{"crlf", "T\r\nt.bmp\r\nq-a\r\n#\r\n", {TaskFileEncoding::Windows1251, false, LineEnd::CrLf, true}, 3},
+        FileCase{"noFinalLineEnd", "T\nt.bmp\nq-a\n#", {TaskFileEncoding::Windows1251, false, LineEnd::Lf, false}, 3},
+        FileCase{"noFinalLineEndCrlf", "T\r\nt.bmp\r\nq-a\r\nr-b\r\n#",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::CrLf, false}, 3},
+        FileCase{"windows1251", kTopic1251 + "\n\xF2.bmp\n\xE2\xEE\xEF\xF0\xEE\xF1-\xEE\xF2\xE2\xE5\xF2\n#\n",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3},
+        FileCase{"utf8", "Тема\nт.bmp\nвопрос-ответ\n#\n", {TaskFileEncoding::Utf8, false, LineEnd::Lf, true}, 3},
+        FileCase{"utf8WithByteOrderMark", "\xEF\xBB\xBFТема\r\nт.bmp\r\nвопрос-ответ\r\n#\r\n",
+                 {TaskFileEncoding::Utf8, true, LineEnd::CrLf, true}, 3},
+        FileCase{"byteOrderMarkThenWindows1251", "\xEF\xBB\xBF" + kTopic1251 + "\nt.bmp\nq-a\n#\n",
+                 {TaskFileEncoding::Windows1251, true, LineEnd::Lf, true}, 3},
+        // A CR that ends a line's text is kept by a CR LF line end in a
+        // file of LF line ends.
+        FileCase{"crEndsATextAmongLfLines", "T\nt.bmp\nq-a\r\r\nr-b\n#\n",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3},
+        // Lines in forms the writer would not choose keep them: no dash, an
+        // empty line, long texts, a byte Windows-1251 leaves undefined, a
+        // block with no items, and empty name and picture lines.
+        FileCase{"oddLines",
+                 "T\nt.bmp\nno dash\n\n" + k40 + "-" + k31 + "\nx\x98y-z\n# \n#\nE\ne.bmp\n#\n\n\nq-a\n#\n",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TaskDocumentTest, readsTheProgramsTopicsWithTextsWhole)
+{
+    const TaskDocument document = readTaskDocument("Name\npic.bmp\nno dash\n" + k40 + "-a-b\n\n#\n\n\n#\n");
+    ASSERT_EQ(document.topics.size(), 2u);
+    const DocumentTopic& topic = document.topics[0];
+    EXPECT_EQ(topic.name, "Name");
+    EXPECT_EQ(topic.picture, "pic.bmp");
+    ASSERT_EQ(topic.items.size(), 3u);
+    EXPECT_EQ(topic.items[0].question, "");
+    EXPECT_EQ(topic.items[0].answer, "no dash");
+    EXPECT_EQ(topic.items[1].question, k40);
+    EXPECT_EQ(topic.items[1].answer, "a-b");
+    EXPECT_EQ(topic.items[2].answer, "");
+    // Empty lines before a "#" are the next block's name and picture.
+    EXPECT_EQ(document.topics[1].name, "");
+    EXPECT_EQ(document.topics[1].picture, "");
+    EXPECT_TRUE(document.topics[1].items.empty());
+}
+
+TEST(TaskDocumentTest, writesANewQuizInWindows1251WithCrLfWhenEveryTextFits)
+{
+    const WrittenTaskFile written = writeTaskDocument(newQuiz({{"Ёж", "ёжик №1 — «да»", {}}}, "Тема"));
+    EXPECT_EQ(written.format, (TaskFileFormat{TaskFileEncoding::Windows1251, false, LineEnd::CrLf, true}));
+    EXPECT_EQ(written.bytes, kTopic1251 + "\r\nt.bmp\r\n\xA8\xE6-\xB8\xE6\xE8\xEA \xB9" "1 \x97 \xAB\xE4\xE0\xBB\r\n#\r\n");
+    EXPECT_EQ(parseTaskFile(written.bytes).topics[0].items[0].answer, "ёжик №1 — «да»");
+}
+
+TEST(TaskDocumentTest, writesUtf8WhenATextLacksFromWindows1251)
+{
+    for (const bool opened : {false, true}) {
+        TaskDocument document = opened ? readTaskDocument(kTopic1251 + "\r\nt.bmp\r\nno dash\r\n#\r\n")
+                                       : newQuiz({{"q", "a", {}}}, "Тема");
+        document.topics[0].items.push_back({"π", "3,14", {}});
+        const WrittenTaskFile written = writeTaskDocument(document);
+        EXPECT_EQ(written.format, (TaskFileFormat{TaskFileEncoding::Utf8, false, LineEnd::CrLf, true}));
+        const std::string first = opened ? "no dash" : "q-a";
+        EXPECT_EQ(written.bytes, "Тема\r\nt.bmp\r\n" + first + "\r\nπ-3,14\r\n#\r\n");
+        // Only a quiz that had a format of its own is told of the move.
+        ASSERT_EQ(written.formatNotes.size(), opened ? 1u : 0u);
+        if (opened) {
+            EXPECT_NE(written.formatNotes[0].find("UTF-8"), std::string::npos);
+        }
+    }
+}
+
+TEST(TaskDocumentTest, keepsTheFormatAskedForAndConvertsUnchangedLines)
+{
+    TaskDocument document = readTaskDocument("Тема\nт.bmp\nбез тире\nв-о\n#\n");
+    document.format = {TaskFileEncoding::Windows1251, false, LineEnd::CrLf, false};
+    const WrittenTaskFile written = writeTaskDocument(document);
+    EXPECT_EQ(written.format, document.format);
+    EXPECT_EQ(written.bytes, kTopic1251 + "\r\n\xF2.bmp\r\n\xE1\xE5\xE7 \xF2\xE8\xF0\xE5\r\n\xE2-\xEE\r\n#");
+}
+
+// Windows-1251 bytes that happen to be valid UTF-8 would read as UTF-8:
+// "Р°" is the UTF-8 of "а". Here only the undefined byte 0x98 kept the
+// file from reading so; once its line is edited the file moves to UTF-8.
+TEST(TaskDocumentTest, movesToUtf8WhenItsWindows1251BytesWouldReadAsUtf8)
+{
+    TaskDocument document = readTaskDocument("T\nt.bmp\n\xD0\xB0-x\ny-\x98\n#\n");
+    ASSERT_EQ(document.format.encoding, TaskFileEncoding::Windows1251);
+    ASSERT_EQ(document.topics[0].items[0].question, "Р°");
+    document.topics[0].items[1].answer = "z";
+    const WrittenTaskFile written = writeTaskDocument(document);
+    EXPECT_EQ(written.format.encoding, TaskFileEncoding::Utf8);
+    EXPECT_EQ(written.formatNotes.size(), 1u);
+    const TaskFile file = parseTaskFile(written.bytes);
+    EXPECT_EQ(file.topics[0].items[0].question, "Р°");
+    EXPECT_EQ(file.topics[0].items[1].answer, "z");
+}
+
+TEST(TaskDocumentTest, keepsAByteOrderMarkThatBeginsTheFirstName)
+{
+    const std::string name = "\xEF\xBB\xBFName";
+    TaskDocument document = readTaskDocument("Тема\nt.bmp\nq-a\n#\n");
+    ASSERT_FALSE(document.format.byteOrderMark);
+    document.topics[0].name = name;
+    const WrittenTaskFile written = writeTaskDocument(document);
+    EXPECT_EQ(written.bytes, "\xEF\xBB\xBF" + name + "\nt.bmp\nq-a\n#\n");
+    EXPECT_EQ(parseTaskFile(written.bytes).topics[0].name, name);
+    EXPECT_TRUE(written.format.byteOrderMark);
+    EXPECT_EQ(written.formatNotes.size(), 1u);
+}
+
+TEST(TaskDocumentTest, writesTheTextOfAnUndefinedByteAsThatByte)
+{
+    TaskDocument document = readTaskDocument("T\nt.bmp\nx\x98y-z\n#\n");
+    ASSERT_EQ(document.topics[0].items[0].question, "x\xEF\xBF\xBDy");
+    document.topics[0].items[0].answer = "w";
+    EXPECT_EQ(writeTaskDocument(document).bytes, "T\nt.bmp\nx\x98y-w\n#\n");
+}
+
+TEST(TaskDocumentTest, writesMixedLineEndsAsTheMostCommonOneAndSaysSo)
+{
+    const TaskDocument document = readTaskDocument("T\r\nt.bmp\nq-a\r\n#\r\n");
+    EXPECT_TRUE(document.mixedLineEnds);
+    EXPECT_EQ(document.format.lineEnd, LineEnd::CrLf);
+    ASSERT_EQ(document.notesOnSave.size(), 1u);
+    EXPECT_NE(document.notesOnSave[0].find("CR LF"), std::string::npos);
+    EXPECT_EQ(writeTaskDocument(document).bytes, "T\r\nt.bmp\r\nq-a\r\n#\r\n");
+}
+
+// What the reader mends or ignores is told before a save writes it so.
+struct NoteCase {
+    const char* name;
+    std::string bytes;
+    std::string written;
+    std::string note;  // a part of the one note
+};
+
+void PrintTo(const NoteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NoteOnSaveTest : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(NoteOnSaveTest, isToldAndWritten)
+{
+    const TaskDocument document = readTaskDocument(GetParam().bytes);
+    ASSERT_EQ(document.notesOnSave.size(), 1u);
+    EXPECT_NE(document.notesOnSave[0].find(GetParam().note), std::string::npos) << document.notesOnSave[0];
+    EXPECT_EQ(writeTaskDocument(document).bytes, GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, NoteOnSaveTest,
+    ::testing::Values(NoteCase{"lastTopicUnclosed", "T\nt.bmp\nq-a\n", "T\nt.bmp\nq-a\n#\n", "«T» не закрыта"},
+                      NoteCase{"pictureLineMissing", "T", "T\r\n\r\n#", "«T» не закрыта"},
+                      NoteCase{"emptyLinesAfterTheLastTopic", "T\nt.bmp\n#\n\n\n", "T\nt.bmp\n#\n", "пустые строки"},
+                      NoteCase{"onlyEmptyLines", "\r\n\r\n", "", "только пустые строки"},
+                      NoteCase{"ctrlZ", "T\nt.bmp\n#\n\x1Arest", "T\nt.bmp\n#\n", "Ctrl-Z"},
+                      // The CR kept in the last line's text stays with it.
+                      NoteCase{"lastLineEndsInCr", "T\nt.bmp\nq-a\r", "T\nt.bmp\nq-a\r\r\n#", "не закрыта"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TaskDocumentTest, tellsWhereEachTopicsLinesStandInTheWrittenFile)
+{
+    TaskDocument document = newQuiz({{"a", "1", {}}, {"b", "2", {}}});
+    document.topics.push_back({"U", "u.bmp", {{"c", "3", {}}}, {}, {}});
+    const WrittenTaskFile written = writeTaskDocument(document);
+    const TaskFile file = parseTaskFile(written.bytes);
+    ASSERT_EQ(written.lines.size(), 2u);
+    ASSERT_EQ(file.lines.size(), 2u);
+    for (std::size_t t = 0; t < 2; ++t) {
+        EXPECT_EQ(written.lines[t].name, file.lines[t].name);
+        EXPECT_EQ(written.lines[t].picture, file.lines[t].picture);
+        EXPECT_EQ(written.lines[t].items, file.lines[t].items);
+    }
+    EXPECT_EQ(written.lines[1].items, std::vector<std::size_t>{8});
+}
+
+TEST(TaskDocumentTest, placesEachLineOfAWrittenFileOnItsTopicAndItem)
+{
+    TaskDocument document = newQuiz({{"a", "1", {}}, {"b", "2", {}}});
+    document.topics.push_back({"Empty", "e.bmp", {}, {}, {}});
+    document.topics.push_back({"U", "u.bmp", {{"c", "3", {}}}, {}, {}});
+    const std::vector<TopicLines> lines = writeTaskDocument(document).lines;
+    // T, t.bmp, a-1, b-2, #, Empty, e.bmp, #, U, u.bmp, c-3, #
+    const std::vector<std::optional<DocumentPlace>> expected = {
+        std::nullopt,
+        DocumentPlace{0, std::nullopt}, DocumentPlace{0, std::nullopt}, DocumentPlace{0, 0}, DocumentPlace{0, 1},
+        DocumentPlace{0, std::nullopt}, DocumentPlace{1, std::nullopt}, DocumentPlace{1, std::nullopt},
+        DocumentPlace{1, std::nullopt}, DocumentPlace{2, std::nullopt}, DocumentPlace{2, std::nullopt},
+        DocumentPlace{2, 0}, DocumentPlace{2, std::nullopt}};
+    for (std::size_t line = 0; line < expected.size(); ++line)
+        EXPECT_EQ(placeOfLine(lines, line), expected[line]) << "line " << line;
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string text;
+    bool refusedAsQuestion;
+    bool refusedAsText;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalTest, refusesWhatTheFileCannotHold)
+{
+    const auto question = refusedQuestion(GetParam().text);
+    const auto other = refusedText(GetParam().text);
+    EXPECT_EQ(question.has_value(), GetParam().refusedAsQuestion);
+    EXPECT_EQ(other.has_value(), GetParam().refusedAsText);
+    if (question) {
+        EXPECT_TRUE(text::isValidUtf8(*question) && !question->empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, RefusalTest,
+    ::testing::Values(RefusalCase{"plain", "Столица Франции", false, false},
+                      RefusalCase{"empty", "", false, false},
+                      RefusalCase{"hash", "#", false, false},
+                      RefusalCase{"dash", "a-b", true, false},
+                      RefusalCase{"lineFeed", "a\nb", true, true},
+                      RefusalCase{"carriageReturn", "a\r", true, true},
+                      RefusalCase{"ctrlZ", std::string("a\x1A"), true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TaskDocumentTest, refusalsSayWhy)
+{
+    EXPECT_NE(refusedQuestion("a-b")->find("«-»"), std::string::npos);
+    EXPECT_NE(refusedText("a\nb")->find("перевод"), std::string::npos);
+    EXPECT_NE(refusedText("\x1A")->find("Ctrl-Z"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trainer
