@@ -50,7 +50,7 @@ std::string jsonReport(const TaskFileCheck& check)
     nlohmann::ordered_json topics = nlohmann::ordered_json::array();
     for (const tzadanie& topic : check.file.topics) {
         nlohmann::ordered_json items = nlohmann::ordered_json::array();
-        for (const tvopros& item : topic.items)
+        for (const tvopros& item : topic.items())
             items.push_back({{"question", item.question}, {"answer", item.answer}});
         topics.push_back({{"name", topic.name}, {"picture", topic.picture}, {"items", std::move(items)}});
     }

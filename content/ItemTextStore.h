@@ -7,14 +7,10 @@
 
 namespace trainer {
 
-// Keeps the encoded items of one read of a task file, in blocks that never
+// Keeps the encoded items of one read of a task file in blocks that never
 // move: what was stored stays where it is while more is added, and is freed
-// with the store. The first block is small, so that a small quiz takes
-// little, and each next one twice the last up to 2 MiB; a block of 2 MiB
-// (or a whole number of them, for an item larger than that) is aligned and
-// asked of the system as huge pages where it has them, so that the items of
-// a large quiz are not written into thousands of new small pages one fault
-// at a time.
+// with the store. Blocks start small, so that a small quiz takes little,
+// and grow, so that a large one takes few of them.
 class ItemTextStore {
 public:
     ItemTextStore() = default;
@@ -26,19 +22,11 @@ public:
     std::string_view store(std::string_view question, std::string_view answer);
 
 private:
-    // Frees a block as it was allocated.
-    struct BlockRelease {
-        std::size_t size = 0;
-        bool mapped = false;
-        void operator()(char* bytes) const;
-    };
     struct Block {
-        std::unique_ptr<char, BlockRelease> bytes;
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
         std::size_t used = 0;
     };
-
-    // Adds a block of at least `bytes`.
-    void addBlock(std::size_t bytes);
 
     std::vector<Block> blocks_;
 };
