@@ -1,8 +1,5 @@
 #include "screens/Accessibility.h"
 
-#include "screens/Unit2.h"
-#include "screens/Unit3.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
@@ -202,7 +199,7 @@ QAccessibleInterface* roleFactory(const QString& className, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    if (qobject_cast<TForm2*>(widget) || qobject_cast<TForm3*>(widget)) {
+    if (widget->isWindow() && widget->property("readAs").toString() == QLatin1String("window")) {
         if (className == QLatin1String(widget->metaObject()->className()))
             return new QAccessibleWidget(widget, QAccessible::Window);
         return nullptr;

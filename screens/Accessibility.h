@@ -33,8 +33,9 @@ void readAsRows(QWidget& panel, LazyRows& rows);
 
 // What screen readers are told of the program's controls, where the toolkit
 // tells them something else:
-// - the quiz and results windows are frames, as the main window is (a
-//   top-level QWidget would be a filler);
+// - a top-level QWidget with the dynamic property readAs = "window", as
+//   the quiz and results windows have, is a frame, as the main window is
+//   (it would be a filler);
 // - a plain QFrame is a panel (it would be a frame, which screen readers
 //   take for a window of its own, and they then drop every focus change
 //   inside it);
