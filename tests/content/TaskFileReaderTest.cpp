@@ -2,6 +2,7 @@
 #include "content/TextCodec.h"
 #include "fuzz/ReaderProperties.h"
 #include "tests/support/TaskFileDescription.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -398,17 +399,7 @@ TEST(TaskFileReader, topicsOnlyReadKeepsEveryItemOfALargeQuiz)
 
 class TaskFileOnDisk : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path()
-                  / ("quiz-reader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    trainer::testing::TemporaryFolder folder_;
 };
 
 TEST_F(TaskFileOnDisk, readsTheFileAtThePath)
