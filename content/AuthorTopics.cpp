@@ -5,11 +5,23 @@
 #include <utility>
 
 namespace trainer {
+namespace {
+
+// Room made at once for a read's first topics, for each topic's first
+// items and for the first notes, so that a small quiz does not grow its
+// lists one step at a time.
+constexpr std::size_t kFirstRoom = 8;
+
+}  // namespace
 
 void AuthorTopics::openTopic()
 {
-    file_.topics.emplace_back();
-    file_.lines.emplace_back();
+    if (file_.topics.empty()) {
+        file_.topics.reserve(kFirstRoom);
+        file_.lines.reserve(kFirstRoom);
+    }
+    file_.topics.emplace_back().items().reserve(kFirstRoom);
+    file_.lines.emplace_back().items.reserve(kFirstRoom);
 }
 
 void AuthorTopics::setName(std::string_view raw, TextDecoding decoding, std::size_t line)
@@ -69,6 +81,8 @@ std::string AuthorTopics::decodeLine(std::string_view raw, TextDecoding decoding
 
 void AuthorTopics::addNote(ReadNote::Kind kind, std::size_t line, std::string text)
 {
+    if (file_.notes.empty())
+        file_.notes.reserve(kFirstRoom);
     file_.notes.push_back({kind, line, std::move(text)});
 }
 

@@ -1,7 +1,6 @@
 #include "content/BlockGrammar.h"
 
-#include "content/AuthorTopics.h"
-#include "content/ProgramTopics.h"
+#include "content/TaskFileLines.h"
 
 #include <utility>
 
@@ -10,28 +9,22 @@ namespace {
 
 constexpr std::string_view kBlockEnd = "#";
 
-std::unique_ptr<BlockOutput> outputFor(ReadDetail detail)
-{
-    if (detail == ReadDetail::ForAuthors)
-        return std::make_unique<AuthorTopics>();
-    return std::make_unique<ProgramTopics>();
-}
-
 }  // namespace
 
-BlockGrammar::BlockGrammar(ReadDetail detail) : detail_(detail), output_(outputFor(detail)) {}
-
-void BlockGrammar::restart()
+template <BlockOutput Output>
+void BlockGrammar<Output>::restart()
 {
-    *this = BlockGrammar(detail_);
+    *this = BlockGrammar();
 }
 
-TaskFile BlockGrammar::take()
+template <BlockOutput Output>
+TaskFile BlockGrammar<Output>::take()
 {
-    return output_->take(encoding_);
+    return output_.take(encoding_);
 }
 
-void BlockGrammar::startLine()
+template <BlockOutput Output>
+void BlockGrammar<Output>::startLine()
 {
     ++lineNumber_;
     inLine_ = true;
@@ -43,7 +36,8 @@ void BlockGrammar::startLine()
     afterDash_.clear();
 }
 
-void BlockGrammar::addToLine(std::string_view bytes, TextDecoding decoding, bool whole)
+template <BlockOutput Output>
+void BlockGrammar<Output>::addToLine(std::string_view bytes, TextDecoding decoding, bool whole)
 {
     decoding_ = decoding;
     if (!inLine_)
@@ -61,7 +55,8 @@ void BlockGrammar::addToLine(std::string_view bytes, TextDecoding decoding, bool
     }
 }
 
-void BlockGrammar::endLine(TextDecoding decoding)
+template <BlockOutput Output>
+void BlockGrammar<Output>::endLine(TextDecoding decoding)
 {
     decoding_ = decoding;
     if (!inLine_)
@@ -77,26 +72,28 @@ void BlockGrammar::endLine(TextDecoding decoding)
 
 // Starts a topic on the line being read, which has text: the empty lines
 // before it are its first lines.
-void BlockGrammar::openBlock()
+template <BlockOutput Output>
+void BlockGrammar<Output>::openBlock()
 {
     blockOpen_ = true;
     expecting_ = Expecting::Name;
-    output_->openTopic();
+    output_.openTopic();
     const std::size_t first = lineNumber_ - pendingEmptyLines_;
     for (std::size_t line = first; line < lineNumber_; ++line)
         completeLine(line);
     pendingEmptyLines_ = 0;
 }
 
-void BlockGrammar::completeLine(std::size_t line)
+template <BlockOutput Output>
+void BlockGrammar<Output>::completeLine(std::size_t line)
 {
     switch (expecting_) {
     case Expecting::Name:
-        output_->setName(raw_, decoding_, line);
+        output_.setName(raw_, decoding_, line);
         expecting_ = Expecting::Picture;
         break;
     case Expecting::Picture:
-        output_->setPicture(raw_, decoding_, line);
+        output_.setPicture(raw_, decoding_, line);
         expecting_ = Expecting::Item;
         break;
     case Expecting::Item:
@@ -104,17 +101,18 @@ void BlockGrammar::completeLine(std::size_t line)
             blockOpen_ = false;
             expecting_ = Expecting::Name;
         } else if (dashSeen_) {
-            output_->addItem(&beforeDash_, afterDash_, decoding_, line);
+            output_.addItem(&beforeDash_, afterDash_, decoding_, line);
         } else {
-            output_->addItem(nullptr, beforeDash_, decoding_, line);
+            output_.addItem(nullptr, beforeDash_, decoding_, line);
         }
         break;
     }
 }
 
-void BlockGrammar::addToItem(std::string_view piece, bool whole)
+template <BlockOutput Output>
+void BlockGrammar<Output>::addToItem(std::string_view piece, bool whole)
 {
-    const bool keepCut = output_->keepsCutText();
+    constexpr bool keepCut = Output::kKeepsCutText;
     if (!dashSeen_) {
         const std::size_t dash = piece.find('-');
         if (dash == std::string_view::npos) {
@@ -128,7 +126,8 @@ void BlockGrammar::addToItem(std::string_view piece, bool whole)
     afterDash_.add(piece, decoding_, keepCut, whole);
 }
 
-void BlockGrammar::endText(TaskFileEncoding encoding)
+template <BlockOutput Output>
+void BlockGrammar<Output>::endText(TaskFileEncoding encoding)
 {
     encoding_ = encoding;
     if (inLine_) {
@@ -137,8 +136,23 @@ void BlockGrammar::endText(TaskFileEncoding encoding)
     }
     if (!blockOpen_)
         return;
-    output_->closeByEnd(expecting_ == Expecting::Picture, lineNumber_);
+    output_.closeByEnd(expecting_ == Expecting::Picture, lineNumber_);
     blockOpen_ = false;
+}
+
+template class BlockGrammar<ProgramTopics>;
+template class BlockGrammar<AuthorTopics>;
+
+TaskFile readTopics(BytePieces& pieces, ReadDetail detail)
+{
+    if (detail == ReadDetail::ForAuthors) {
+        BlockGrammar<AuthorTopics> grammar;
+        TaskFileLines::read(pieces, grammar);
+        return grammar.take();
+    }
+    BlockGrammar<ProgramTopics> grammar;
+    TaskFileLines::read(pieces, grammar);
+    return grammar.take();
 }
 
 }  // namespace trainer

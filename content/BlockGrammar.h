@@ -1,28 +1,29 @@
 #pragma once
 
+#include "content/AuthorTopics.h"
 #include "content/BlockOutput.h"
+#include "content/BytePieces.h"
 #include "content/ItemPart.h"
 #include "content/LineReceiver.h"
+#include "content/ProgramTopics.h"
 #include "content/TaskFile.h"
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace trainer {
 
-// Finds the blocks of a task file in its lines and hands them to the
-// output of the read's kind (ProgramTopics or AuthorTopics). A block is a
-// name line, a picture line, item lines and a line that is exactly "#".
-// Item lines split at the first "-"; without one, the whole line is the
-// answer. Empty lines after the last block start no topic; empty lines
-// before text are the first lines of its block. A text that ends inside a
-// block closes it; a missing picture line is empty.
+// Finds the blocks of a task file in its lines and hands them to an output
+// of the read's kind (ProgramTopics, AuthorTopics). A block is a name line,
+// a picture line, item lines and a line that is exactly "#". Item lines
+// split at the first "-"; without one, the whole line is the answer. Empty
+// lines after the last block start no topic; empty lines before text are
+// the first lines of its block. A text that ends inside a block closes it;
+// a missing picture line is empty.
+template <BlockOutput Output>
 class BlockGrammar final : public LineReceiver {
 public:
-    explicit BlockGrammar(ReadDetail detail);
-
     void addToLine(std::string_view bytes, TextDecoding decoding, bool whole) override;
     void endLine(TextDecoding decoding) override;
     void endText(TaskFileEncoding encoding) override;
@@ -39,8 +40,7 @@ private:
     void completeLine(std::size_t line);
     void addToItem(std::string_view piece, bool whole);
 
-    ReadDetail detail_;
-    std::unique_ptr<BlockOutput> output_;
+    Output output_;
     TextDecoding decoding_ = TextDecoding::Ascii;
     TaskFileEncoding encoding_ = TaskFileEncoding::Windows1251;
 
@@ -58,5 +58,13 @@ private:
     ItemPart beforeDash_;
     ItemPart afterDash_;
 };
+
+extern template class BlockGrammar<ProgramTopics>;
+extern template class BlockGrammar<AuthorTopics>;
+
+// Reads the text of `pieces` with the line source (TaskFileLines) into a
+// grammar of the kind `detail` asks for, and gives what it built. The one
+// place where the reader's two parts meet.
+TaskFile readTopics(BytePieces& pieces, ReadDetail detail);
 
 }  // namespace trainer

@@ -17,8 +17,10 @@ std::string decoded(std::string_view raw, TextDecoding decoding)
 
 void ProgramTopics::openTopic()
 {
-    topics_.emplace_back();
-    items_.emplace_back(store_);
+    if (!store_)
+        store_ = std::make_shared<ItemTextStore>();
+    items_ = std::make_shared<EncodedItems>(store_);
+    topics_.emplace_back().keepEncoded(items_);
 }
 
 void ProgramTopics::setName(std::string_view raw, TextDecoding decoding, std::size_t)
@@ -33,20 +35,17 @@ void ProgramTopics::setPicture(std::string_view raw, TextDecoding decoding, std:
 
 void ProgramTopics::addItem(ItemPart* question, ItemPart& answer, TextDecoding, std::size_t)
 {
-    items_.back().add(question ? question->kept() : std::string_view(), answer.kept());
+    items_->add(question ? question->kept() : std::string_view(), answer.kept());
 }
 
 void ProgramTopics::closeByEnd(bool, std::size_t) {}
 
 TaskFile ProgramTopics::take(TaskFileEncoding encoding)
 {
-    for (std::size_t i = 0; i < topics_.size(); ++i) {
-        if (items_[i].empty())
-            continue;
-        items_[i].setWindows1251(encoding == TaskFileEncoding::Windows1251);
-        topics_[i].keepEncoded(std::make_shared<const EncodedItems>(std::move(items_[i])));
-    }
-    items_.clear();
+    if (store_)
+        store_->setWindows1251(encoding == TaskFileEncoding::Windows1251);
+    items_.reset();
+    store_.reset();
     TaskFile file;
     file.topics = std::move(topics_);
     file.encoding = encoding;

@@ -4,7 +4,6 @@
 #include "content/BytePieces.h"
 #include "content/FilePieces.h"
 #include "content/RegularFile.h"
-#include "content/TaskFileLines.h"
 
 namespace trainer {
 namespace {
@@ -24,19 +23,12 @@ private:
     std::size_t start_ = 0;
 };
 
-TaskFile parsePieces(BytePieces& pieces, ReadDetail detail)
-{
-    BlockGrammar grammar(detail);
-    TaskFileLines::read(pieces, grammar);
-    return grammar.take();
-}
-
 }  // namespace
 
 TaskFile parseTaskFile(std::string_view bytes, ReadDetail detail)
 {
     WholeBytes pieces(bytes);
-    return parsePieces(pieces, detail);
+    return readTopics(pieces, detail);
 }
 
 TaskFile readTaskFile(const std::string& path, ReadDetail detail)
@@ -45,7 +37,7 @@ TaskFile readTaskFile(const std::string& path, ReadDetail detail)
     if (!file.isOpen())
         throw TaskFileError(file.error());
     FilePieces pieces(file);
-    return parsePieces(pieces, detail);
+    return readTopics(pieces, detail);
 }
 
 }  // namespace trainer

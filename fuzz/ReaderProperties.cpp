@@ -2,7 +2,6 @@
 
 #include "content/BlockGrammar.h"
 #include "content/BytePieces.h"
-#include "content/TaskFileLines.h"
 #include "content/TextCodec.h"
 
 #include <algorithm>
@@ -188,9 +187,7 @@ std::optional<std::string> findTaskFileFault(const TaskFile& file, std::size_t l
 TaskFile parseTaskFileInPieces(std::string_view bytes, std::size_t pieceSize, ReadDetail detail)
 {
     BytesInPieces pieces(bytes, std::max<std::size_t>(pieceSize, 1));
-    BlockGrammar grammar(detail);
-    TaskFileLines::read(pieces, grammar);
-    return grammar.take();
+    return readTopics(pieces, detail);
 }
 
 std::size_t pieceSizeFor(std::string_view bytes)
