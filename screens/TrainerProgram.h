@@ -3,7 +3,6 @@
 #include "content/QuizLocation.h"
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
-#include "pictures/TopicPicture.h"
 #include "quiz/AttemptEngine.h"
 #include "quiz/RandomSource.h"
 #include "screens/ErrorReporter.h"

@@ -15,7 +15,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <utility>
 

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
