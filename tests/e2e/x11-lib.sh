@@ -54,11 +54,13 @@ start_window_manager() {
 #
 #   source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/x11-lib.sh"
 #   x11_enter_display NAME SIZE "$@"   # runs the script again inside Xvfb
-#   x11_open "$artifacts"                               # work folder, cleanup, openbox
+#   shift                              # drops --inside
+#   x11_open ARTIFACT_FOLDER           # work folder, cleanup, openbox
 #
 # and may define x11_cleanup_more and x11_fail_more, which the shared
 # cleanup and fail() call first. Every wait lasts at most kWaitSeconds,
-# which the script sets before x11_open.
+# which the script sets before x11_open. Keys go to a window only once it
+# holds the focus (send_key, close_window, wait_for_focus_of_process).
 
 # x11_enter_display NAME SIZE ARGS...
 # Outside the display: runs the calling script again with --inside and ARGS
