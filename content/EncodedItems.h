@@ -25,9 +25,6 @@ public:
     // Adds an item: `question` is empty for a line without a "-".
     void add(std::string_view question, std::string_view answer);
 
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-
     // The items, decoded to UTF-8, in file order.
     std::vector<tvopros> decode() const;
 
