@@ -5,7 +5,6 @@
 #include "screens/MessageBoxReporter.h"
 #include "screens/QtTranslation.h"
 #include "screens/QuizMemory.h"
-#include "screens/QuizReadAhead.h"
 #include "screens/TrainerProgram.h"
 
 #include <QApplication>
@@ -13,7 +12,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 // quiz-trainer [--from-menu] [FOLDER | TASKFILE]: reads the task file and
@@ -37,21 +35,20 @@ int main(int argc, char* argv[])
     toolkitArgv.push_back(nullptr);
     int toolkitArgc = static_cast<int>(toolkitArguments.size());
 
-    // The quiz is found and its read started before the toolkit starts, and
-    // the font configuration loaded beside it, so that both overlap the
-    // application object's connection to the display. The settings that
-    // name the last quiz need only the organisation's name.
+    // The settings that name the last quiz need only the organisation's
+    // name. The font configuration is loaded on a thread of its own from
+    // before the toolkit starts, so that the load overlaps the application
+    // object's connection to the display.
     QApplication::setOrganizationName(QString::fromLatin1(trainer::kTrainerName));
     const trainer::QuizMemory memory;
-    trainer::QuizReadAhead firstQuiz(command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR));
     trainer::FontConfigPreload fontConfig;
     QApplication application(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
     trainer::installQtTranslation(application);
 
     trainer::MessageBoxReporter reporter(QApplication::applicationName());
-    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(), std::move(firstQuiz),
-                                    &memory, &fontConfig);
+    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
+                                    command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR), &memory, &fontConfig);
     program.show();
     return QApplication::exec();
 }

@@ -25,7 +25,7 @@ trainer::tzadanie makeTopic(std::size_t items)
     topic.name = "Тема";
     topic.picture = "тема.bmp";
     for (std::size_t i = 0; i < items; ++i)
-        topic.items.push_back({"Вопрос " + std::to_string(i + 1), "Ответ " + std::to_string(i + 1), false});
+        topic.items().push_back({"Вопрос " + std::to_string(i + 1), "Ответ " + std::to_string(i + 1), false});
     return topic;
 }
 
@@ -60,7 +60,7 @@ BENCHMARK(DrawAndAnswer)->Arg(5)->Arg(255)->Arg(10000);
 void DrawLastQuestion(benchmark::State& run)
 {
     const auto items = static_cast<std::size_t>(run.range(0));
-    trainer::tmas current = makeTopic(items).items;
+    trainer::tmas current = makeTopic(items).items();
     for (trainer::tvopros& item : current)
         item.used = true;
     const std::size_t last = items / 2;

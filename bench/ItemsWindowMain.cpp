@@ -8,6 +8,7 @@
 #include "GeneratedTaskFile.h"
 #include "PaintedExit.h"
 
+#include "content/EncodedItems.h"
 #include "content/ItemTextStore.h"
 #include "content/Records.h"
 
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,9 +37,10 @@ std::vector<trainer::tzadanie> makeItems()
     for (std::size_t t = 0; t < kTopics; ++t) {
         topics[t].name = "Тема " + std::to_string(t + 1);
         topics[t].picture = "topic0001.bmp";
-        topics[t].encoded = trainer::EncodedItems(store);
+        trainer::EncodedItems items(store);
         for (std::size_t i = 0; i < trainer::bench::kLargeFileItems / kTopics; ++i)
-            topics[t].encoded.add(std::string(kQuestionBytes, 'q'), std::string(kAnswerBytes, 'a'));
+            items.add(std::string(kQuestionBytes, 'q'), std::string(kAnswerBytes, 'a'));
+        topics[t].keepEncoded(std::make_shared<const trainer::EncodedItems>(std::move(items)));
     }
     return topics;
 }

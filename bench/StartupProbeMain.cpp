@@ -13,7 +13,6 @@
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
 #include "screens/FontConfigPreload.h"
-#include "screens/QuizReadAhead.h"
 #include "screens/TrainerProgram.h"
 
 #include <QApplication>
@@ -99,7 +98,6 @@ int main(int argc, char* argv[])
     }
     int qtArgc = 1;
 
-    trainer::QuizReadAhead firstQuiz(trainer::quizInWorkingFolder());
     trainer::FontConfigPreload fontConfig;
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
@@ -107,7 +105,7 @@ int main(int argc, char* argv[])
 
     trainer::bench::ExitingReporter reporter;
     trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
-                                    std::move(firstQuiz), nullptr, &fontConfig);
+                                    trainer::quizInWorkingFolder(), nullptr, &fontConfig);
     log.mark("windows");
 
     trainer::bench::exitOncePainted(program.Form1, [&] {

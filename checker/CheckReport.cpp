@@ -132,10 +132,10 @@ void writeJsonReport(std::ostream& out, const TaskFile& file, const ProblemSumma
         const tzadanie& topic = file.topics[t];
         out << (t > 0 ? "," : "") << "\n    {\n      \"name\": " << jsonString(topic.name)
             << ",\n      \"picture\": " << jsonString(topic.picture) << ",\n      \"items\": [";
-        for (std::size_t i = 0; i < topic.items.size(); ++i)
-            out << (i > 0 ? "," : "") << "\n        {\"question\": " << jsonString(topic.items[i].question)
-                << ", \"answer\": " << jsonString(topic.items[i].answer) << "}";
-        out << (topic.items.empty() ? "]" : "\n      ]") << "\n    }";
+        for (std::size_t i = 0; i < topic.items().size(); ++i)
+            out << (i > 0 ? "," : "") << "\n        {\"question\": " << jsonString(topic.items()[i].question)
+                << ", \"answer\": " << jsonString(topic.items()[i].answer) << "}";
+        out << (topic.items().empty() ? "]" : "\n      ]") << "\n    }";
     }
     out << (file.topics.empty() ? "]" : "\n  ]") << ",\n  \"problems\": [";
     const std::vector<const ProblemSummary::Entry*> listed = summary.listed();

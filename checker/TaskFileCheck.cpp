@@ -115,9 +115,9 @@ private:
         const tzadanie& topic = file_.topics[index];
         const TopicLines& lines = file_.lines[index];
 
-        if (!hasEnoughItems(topic.items))
+        if (!hasEnoughItems(topic.items()))
             add(CheckProblem::Kind::TooFewItems, lines.name, index,
-                "в теме " + inGuillemets(topic.name) + " вопросов: " + std::to_string(topic.items.size())
+                "в теме " + inGuillemets(topic.name) + " вопросов: " + std::to_string(topic.items().size())
                     + ", а нужно не меньше " + std::to_string(kMinimumItems) + ", тему нельзя начать");
 
         const std::string picture = topicPictureName(topic);
@@ -125,8 +125,8 @@ private:
             reportTopicPicture(index, picture, outcome);
 
         std::map<std::string_view, std::size_t> firstLineOfAnswer;
-        for (std::size_t i = 0; i < topic.items.size(); ++i) {
-            const tvopros& item = topic.items[i];
+        for (std::size_t i = 0; i < topic.items().size(); ++i) {
+            const tvopros& item = topic.items()[i];
             const std::size_t line = lines.items[i];
             if (item.question.empty() && item.answer.empty()) {
                 add(CheckProblem::Kind::EmptyItem, line, index,

@@ -1,41 +1,36 @@
 #pragma once
 
+#include "content/AuthorTopics.h"
+#include "content/BlockOutput.h"
+#include "content/BytePieces.h"
 #include "content/ItemPart.h"
-#include "content/ItemTextStore.h"
 #include "content/LineReceiver.h"
-#include "content/TaskFileReader.h"
+#include "content/ProgramTopics.h"
+#include "content/TaskFile.h"
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trainer {
 
-// Builds the topics of a task file, and for authors where each stands and
-// what was mended or cut, from its lines. A block is a name line, a
-// picture line, item lines and a line that is exactly "#". Item lines
-// split at the first "-"; without one, the whole line is the answer.
-// Empty lines after the last block start no topic; empty lines before
-// text are the first lines of its block. A text that ends inside a block
-// closes it; a missing picture line is empty. Read for the program
-// (ReadDetail::TopicsOnly), each topic keeps its items encoded.
+// Finds the blocks of a task file in its lines and hands them to an output
+// of the read's kind (ProgramTopics, AuthorTopics). A block is a name line,
+// a picture line, item lines and a line that is exactly "#". Item lines
+// split at the first "-"; without one, the whole line is the answer. Empty
+// lines after the last block start no topic; empty lines before text are
+// the first lines of its block. A text that ends inside a block closes it;
+// a missing picture line is empty.
+template <BlockOutput Output>
 class BlockGrammar final : public LineReceiver {
 public:
-    explicit BlockGrammar(ReadDetail detail);
-
     void addToLine(std::string_view bytes, TextDecoding decoding, bool whole) override;
-    void endLine(std::string_view ahead, TextDecoding decoding) override;
+    void endLine(TextDecoding decoding) override;
     void endText(TaskFileEncoding encoding) override;
     void restart() override;
 
     // What was built, once the text has ended; empties the grammar.
     TaskFile take();
-
-    // Once the text has ended: true when its last line closed a block, so
-    // that lines after it would have started a new one.
-    bool endedBetweenBlocks() const { return endedBetweenBlocks_; }
 
 private:
     enum class Expecting { Name, Picture, Item };
@@ -43,24 +38,15 @@ private:
     void startLine();
     void openBlock();
     void completeLine(std::size_t line);
-    void reserveItems();
-    std::string decodeLine(std::size_t line);
     void addToItem(std::string_view piece, bool whole);
-    void addItem(std::size_t line);
-    void addNote(ReadNote::Kind kind, std::size_t line, std::string text = {});
 
-    ReadDetail detail_;
-    bool forAuthors_;
+    Output output_;
     TextDecoding decoding_ = TextDecoding::Ascii;
-    TaskFile file_;
+    TaskFileEncoding encoding_ = TaskFileEncoding::Windows1251;
 
     Expecting expecting_ = Expecting::Name;
     bool blockOpen_ = false;
     std::size_t pendingEmptyLines_ = 0;
-    bool endedBetweenBlocks_ = false;
-
-    // The bytes after the line end being handled, during endLine only.
-    std::string_view ahead_;
 
     // The line being read.
     std::size_t lineNumber_ = 0;  // 1-based; lines started so far
@@ -71,11 +57,14 @@ private:
     bool dashSeen_ = false;
     ItemPart beforeDash_;
     ItemPart afterDash_;
-    std::vector<std::size_t> offsets_;
-
-    // Where the topics read for the program keep their items, all of them
-    // in one store.
-    std::shared_ptr<ItemTextStore> itemTexts_;
 };
+
+extern template class BlockGrammar<ProgramTopics>;
+extern template class BlockGrammar<AuthorTopics>;
+
+// Reads the text of `pieces` with the line source (TaskFileLines) into a
+// grammar of the kind `detail` asks for, and gives what it built. The one
+// place where the reader's two parts meet.
+TaskFile readTopics(BytePieces& pieces, ReadDetail detail);
 
 }  // namespace trainer

@@ -11,8 +11,6 @@ EncodedItems::EncodedItems(std::shared_ptr<ItemTextStore> store) : store_(std::m
 
 void EncodedItems::add(std::string_view question, std::string_view answer)
 {
-    if (!store_)
-        store_ = std::make_shared<ItemTextStore>();
     const std::string_view item = store_->store(question, answer);
     if (!runs_.empty() && runs_.back().data() + runs_.back().size() == item.data())
         runs_.back() = {runs_.back().data(), runs_.back().size() + item.size()};
@@ -23,8 +21,9 @@ void EncodedItems::add(std::string_view question, std::string_view answer)
 
 std::vector<tvopros> EncodedItems::decode() const
 {
-    const auto text = [this](std::string_view bytes) {
-        return windows1251_ ? text::decodeWindows1251(bytes) : std::string(bytes);
+    const bool windows1251 = store_->windows1251();
+    const auto text = [windows1251](std::string_view bytes) {
+        return windows1251 ? text::decodeWindows1251(bytes) : std::string(bytes);
     };
     std::vector<tvopros> items;
     items.reserve(count_);

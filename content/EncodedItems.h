@@ -18,20 +18,12 @@ struct tvopros;
 // a large quiz.
 class EncodedItems {
 public:
-    // Items kept in a store of their own, made when the first is added.
-    EncodedItems() = default;
     // Items kept in `store`, which the items of other topics of the same
-    // read may share.
+    // read share, in the store's encoding.
     explicit EncodedItems(std::shared_ptr<ItemTextStore> store);
 
     // Adds an item: `question` is empty for a line without a "-".
     void add(std::string_view question, std::string_view answer);
-
-    // Whether the text is Windows-1251; otherwise it is UTF-8.
-    void setWindows1251(bool windows1251) { windows1251_ = windows1251; }
-
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
 
     // The items, decoded to UTF-8, in file order.
     std::vector<tvopros> decode() const;
@@ -43,7 +35,6 @@ private:
     // after another.
     std::vector<std::string_view> runs_;
     std::size_t count_ = 0;
-    bool windows1251_ = false;
 };
 
 }  // namespace trainer

@@ -1,8 +1,7 @@
 #include "content/FilePieces.h"
 
-#include "content/TaskFileReader.h"
+#include "content/TaskFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,15 +13,17 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 }  // namespace
 
-FilePieces::FilePieces(const RegularFile& file, long long begin, long long end)
-    : file_(file), begin_(begin), end_(end), buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes))
+FilePieces::FilePieces(RegularFile& file)
+    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes))
 {
 }
 
 void FilePieces::rewind()
 {
+    if (!file_.rewind())
+        throw TaskFileError(file_.error());
     size_ = 0;
-    next_ = begin_;
+    read_ = 0;
     atEnd_ = false;
     fill();
 }
@@ -47,17 +48,13 @@ void FilePieces::advance(std::size_t count)
 void FilePieces::fill()
 {
     while (!atEnd_ && size_ < kBufferBytes) {
-        std::size_t wanted = kBufferBytes - size_;
-        if (end_ != kToTheEnd)
-            wanted = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(wanted), end_ - next_));
-        int error = 0;
-        const long got = file_.readAt(buffer_.get() + size_, wanted, next_, error);
+        const long got = file_.read(buffer_.get() + size_, kBufferBytes - size_);
         if (got < 0)
-            throw TaskFileError(error);
+            throw TaskFileError(file_.error());
         atEnd_ = got == 0;
         size_ += static_cast<std::size_t>(got);
-        next_ += got;
-        if (next_ > kMaxTaskFileBytes)
+        read_ += got;
+        if (read_ > kMaxTaskFileBytes)
             throw TaskFileError(EFBIG);
     }
 }

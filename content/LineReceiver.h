@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/TaskFileReader.h"
+#include "content/TaskFile.h"
 
 #include <string_view>
 
@@ -31,9 +31,7 @@ public:
     virtual void addToLine(std::string_view bytes, TextDecoding decoding, bool whole) = 0;
 
     // The line being read ends; it is empty when nothing was added to it.
-    // `ahead` are the bytes at hand after its line end, valid during this
-    // call only; they may stop inside a line.
-    virtual void endLine(std::string_view ahead, TextDecoding decoding) = 0;
+    virtual void endLine(TextDecoding decoding) = 0;
 
     // The text ends after what was handed over. A line with bytes added
     // and no end is the last line.

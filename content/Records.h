@@ -1,9 +1,8 @@
 #pragma once
 
-#include "content/EncodedItems.h"
-
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,13 +20,31 @@ struct tvopros {
 // The items of one topic, in file order.
 using tmas = std::vector<tvopros>;
 
-// One topic of the task file.
+class EncodedItems;
+
+// One topic of the task file. Its items may be kept as the file holds them
+// until they are first asked for, and are decoded then, once; so a topic is
+// not to be asked for its items on two threads at once.
 struct tzadanie {
     std::string name;     // button caption, quiz window caption, result topic
     std::string picture;  // file name relative to the picture folder
-    tmas items;
-    // Items read but not decoded yet, which follow `items`; see decodedItems.
-    EncodedItems encoded{};
+
+    tzadanie() = default;
+    tzadanie(std::string name, std::string picture, tmas items = {});
+
+    // The items, in file order.
+    const tmas& items() const;
+    tmas& items();
+
+    // Keeps `encoded` in place of the items held, to be decoded when the
+    // items are first asked for.
+    void keepEncoded(std::shared_ptr<const EncodedItems> encoded);
+
+private:
+    void decode() const;
+
+    mutable tmas items_;
+    mutable std::shared_ptr<const EncodedItems> encoded_;
 };
 
 // The result of one attempt. A reserved slot that was never filled has

@@ -78,11 +78,6 @@ long RegularFile::read(char* into, std::size_t count)
     return readUninterrupted([&] { return ::read(descriptor_, into, count); }, error_);
 }
 
-long RegularFile::readAt(char* into, std::size_t count, long long offset, int& error) const
-{
-    return readUninterrupted([&] { return ::pread(descriptor_, into, count, static_cast<off_t>(offset)); }, error);
-}
-
 bool RegularFile::rewind()
 {
     if (::lseek(descriptor_, 0, SEEK_SET) == 0)

@@ -36,12 +36,6 @@ public:
     // it cannot.
     bool rewind();
 
-    // Reads up to `count` bytes into `into` from byte `offset` on, without
-    // moving where read() stands, so that several threads may read one file
-    // at once: the number read, 0 at the end of the file, or -1 with the
-    // errno value in `error` (error() is left as it is).
-    long readAt(char* into, std::size_t count, long long offset, int& error) const;
-
 private:
     void close();
 

@@ -1,7 +1,5 @@
 #include "content/SharedState.h"
 
-#include "content/TopicItems.h"
-
 #include <utility>
 
 namespace trainer {
@@ -23,7 +21,7 @@ std::size_t SharedState::reserveResultSlot()
 
 void SharedState::loadCurrent(std::size_t topicIndex)
 {
-    current = decodedItems(topics.at(topicIndex));
+    current = topics.at(topicIndex).items();
     for (tvopros& item : current)
         item.used = false;
     itemCount = current.size();

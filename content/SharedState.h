@@ -33,7 +33,7 @@ struct SharedState {
     // the increment). Earlier slots keep their records; the new one is empty.
     std::size_t reserveResultSlot();
 
-    // Copies the items of topics[topicIndex], decoded, into `current` with every `used`
+    // Copies the items of topics[topicIndex] into `current` with every `used`
     // flag cleared and sets itemCount. Expects a valid index.
     void loadCurrent(std::size_t topicIndex);
 

@@ -1,5 +1,6 @@
 #include "content/TaskDocument.h"
 
+#include "content/TaskFileReader.h"
 #include "content/TaskFileRules.h"
 #include "content/TextCodec.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/TaskFileReader.h"
+#include "content/TaskFile.h"
 
 #include <cstddef>
 #include <optional>

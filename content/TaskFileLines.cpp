@@ -104,7 +104,7 @@ void TaskFileLines::handLines(std::string_view bytes)
             receiver_.addToLine(piece, decoding_, !inLine_);
         bytes.remove_prefix(end + 1);
         inLine_ = false;
-        receiver_.endLine(bytes, decoding_);
+        receiver_.endLine(decoding_);
     }
 }
 

@@ -34,13 +34,13 @@ std::optional<std::string> findTopicsFault(const TaskDocument& document, const T
         const tzadanie& expected = file.topics[t];
         if (topic.name != expected.name || topic.picture != expected.picture)
             return read + ": " + place(t) + " differs in its name or picture";
-        if (topic.items.size() != expected.items.size())
-            return read + ": " + place(t) + " has " + std::to_string(expected.items.size())
+        if (topic.items.size() != expected.items().size())
+            return read + ": " + place(t) + " has " + std::to_string(expected.items().size())
                    + " items, the document's " + std::to_string(topic.items.size());
         for (std::size_t i = 0; i < topic.items.size(); ++i) {
             const DocumentItem& item = topic.items[i];
-            if (taskfile::keptShortText(item.question) != expected.items[i].question
-                || taskfile::keptShortText(item.answer) != expected.items[i].answer)
+            if (taskfile::keptShortText(item.question) != expected.items()[i].question
+                || taskfile::keptShortText(item.answer) != expected.items()[i].answer)
                 return read + ": " + place(t, i) + " differs";
         }
     }

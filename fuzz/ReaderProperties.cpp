@@ -1,7 +1,8 @@
 #include "fuzz/ReaderProperties.h"
 
+#include "content/BlockGrammar.h"
+#include "content/BytePieces.h"
 #include "content/TextCodec.h"
-#include "content/TopicItems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,32 @@ namespace trainer {
 namespace {
 
 constexpr std::size_t kShownBytes = 60;
+
+// Bytes in memory, handed over a given number at a time, as a file is read
+// through its buffer.
+class BytesInPieces final : public BytePieces {
+public:
+    BytesInPieces(std::string_view bytes, std::size_t pieceSize) : bytes_(bytes), pieceSize_(pieceSize) {}
+
+    void rewind() override
+    {
+        start_ = 0;
+        end_ = std::min(bytes_.size(), pieceSize_);
+    }
+    std::string_view bytes() const override { return bytes_.substr(start_, end_ - start_); }
+    bool atEnd() const override { return end_ == bytes_.size(); }
+    void advance(std::size_t count) override
+    {
+        start_ += count;
+        end_ = std::min(bytes_.size(), end_ + pieceSize_);
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pieceSize_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+};
 
 // `bytes` as printable ASCII with other bytes escaped, shortened when long.
 std::string shown(std::string_view bytes)
@@ -72,8 +99,8 @@ std::string badLine(std::size_t line, std::size_t lineCount, const std::string& 
 std::optional<std::string> findTopicFault(const tzadanie& topic, const TopicLines& where, std::size_t index,
                                           std::size_t lineCount)
 {
-    if (where.items.size() != topic.items.size())
-        return topicPlace(index) + " has " + std::to_string(topic.items.size()) + " items but "
+    if (where.items.size() != topic.items().size())
+        return topicPlace(index) + " has " + std::to_string(topic.items().size()) + " items but "
                + std::to_string(where.items.size()) + " item lines";
     if (!text::isValidUtf8(topic.name))
         return invalidText(topic.name, topicPlace(index) + " name");
@@ -83,8 +110,8 @@ std::optional<std::string> findTopicFault(const tzadanie& topic, const TopicLine
         return badLine(where.name, lineCount, topicPlace(index) + " name");
     if (isBadLine(where.picture, lineCount))
         return badLine(where.picture, lineCount, topicPlace(index) + " picture");
-    for (std::size_t i = 0; i < topic.items.size(); ++i) {
-        const tvopros& item = topic.items[i];
+    for (std::size_t i = 0; i < topic.items().size(); ++i) {
+        const tvopros& item = topic.items()[i];
         for (const auto& [text, part] : {std::pair{&item.question, " question"}, std::pair{&item.answer, " answer"}}) {
             if (!text::isValidUtf8(*text))
                 return invalidText(*text, itemPlace(index, i) + part);
@@ -110,7 +137,7 @@ bool sameTopics(const TaskFile& a, const TaskFile& b)
 {
     return std::equal(a.topics.begin(), a.topics.end(), b.topics.begin(), b.topics.end(),
                       [](const tzadanie& x, const tzadanie& y) {
-                          return x.name == y.name && x.picture == y.picture && sameItems(x.items, y.items);
+                          return x.name == y.name && x.picture == y.picture && sameItems(x.items(), y.items());
                       });
 }
 
@@ -157,6 +184,12 @@ std::optional<std::string> findTaskFileFault(const TaskFile& file, std::size_t l
     return std::nullopt;
 }
 
+TaskFile parseTaskFileInPieces(std::string_view bytes, std::size_t pieceSize, ReadDetail detail)
+{
+    BytesInPieces pieces(bytes, std::max<std::size_t>(pieceSize, 1));
+    return readTopics(pieces, detail);
+}
+
 std::size_t pieceSizeFor(std::string_view bytes)
 {
     return 1 + bytes.size() / 2 % kMostPieceBytes;
@@ -177,8 +210,7 @@ std::optional<std::string> findReaderFault(std::string_view bytes)
     // give the same.
     const std::size_t pieceSize = pieceSizeFor(bytes);
     const ReadDetail detail = secondReadFor(bytes);
-    TaskFile second = parseTaskFileInPieces(bytes, pieceSize, detail);
-    decodeAllItems(second.topics);
+    const TaskFile second = parseTaskFileInPieces(bytes, pieceSize, detail);
     const auto fault = [&](const char* what) {
         return std::string(detail == ReadDetail::ForAuthors ? "a second read" : "a read of the topics only")
                + ", in pieces of " + std::to_string(pieceSize) + " bytes, " + what;

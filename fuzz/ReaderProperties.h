@@ -21,6 +21,12 @@ std::size_t readableLineCount(std::string_view bytes);
 // nothing when all hold.
 std::optional<std::string> findTaskFileFault(const TaskFile& file, std::size_t lineCount);
 
+// Parses the bytes of a task file handed to the reader's line source
+// `pieceSize` bytes at a time (at least 1), as readTaskFile hands over a
+// file through its buffer; the result must be that of parseTaskFile.
+TaskFile parseTaskFileInPieces(std::string_view bytes, std::size_t pieceSize,
+                               ReadDetail detail = ReadDetail::ForAuthors);
+
 // The largest piece size pieceSizeFor gives.
 inline constexpr std::size_t kMostPieceBytes = 256;
 

@@ -1,6 +1,5 @@
 #include "quiz/AttemptEngine.h"
 
-#include "content/TopicItems.h"
 #include "quiz/LockingRule.h"
 
 #include <array>
@@ -39,7 +38,7 @@ StartResult AttemptEngine::startAttempt(std::size_t topicIndex)
     if (topicIndex >= state_.topics.size())
         return {false, "Нет темы с номером " + std::to_string(topicIndex + 1) + "."};
     tzadanie& topic = state_.topics[topicIndex];
-    if (!hasEnoughItems(decodedItems(topic)))
+    if (!hasEnoughItems(topic.items()))
         return {false, tooFewItemsRefusal(topic.name)};
 
     trez& slot = state_.results[state_.reserveResultSlot()];

@@ -1,8 +1,5 @@
 #include "screens/Accessibility.h"
 
-#include "screens/Unit2.h"
-#include "screens/Unit3.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
@@ -191,6 +188,11 @@ public:
     }
 };
 
+// The dynamic property that tells what a widget is read as, and its value
+// for a window.
+constexpr const char* kReadAs = "readAs";
+constexpr const char* kReadAsWindow = "window";
+
 bool liesOutsideParent(const QWidget& widget)
 {
     const QWidget* parent = widget.parentWidget();
@@ -202,7 +204,7 @@ QAccessibleInterface* roleFactory(const QString& className, QObject* object)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    if (qobject_cast<TForm2*>(widget) || qobject_cast<TForm3*>(widget)) {
+    if (widget->isWindow() && widget->property(kReadAs).toString() == QLatin1String(kReadAsWindow)) {
         if (className == QLatin1String(widget->metaObject()->className()))
             return new QAccessibleWidget(widget, QAccessible::Window);
         return nullptr;
@@ -211,7 +213,7 @@ QAccessibleInterface* roleFactory(const QString& className, QObject* object)
         auto* label = static_cast<QLabel*>(widget);
         if (liesOutsideParent(*label))
             return new LabelAccessible(label, QAccessible::StaticText, true);
-        if (label->property("readAs").toString() == QLatin1String("heading"))
+        if (label->property(kReadAs).toString() == QLatin1String("heading"))
             return new LabelAccessible(label, QAccessible::Heading, false);
         return nullptr;
     }
@@ -233,6 +235,11 @@ void installAccessibleRoles()
         return true;
     }();
     (void)installed;
+}
+
+void readAsWindow(QWidget& window)
+{
+    window.setProperty(kReadAs, QString::fromLatin1(kReadAsWindow));
 }
 
 void readAsRows(QWidget& panel, LazyRows& rows)

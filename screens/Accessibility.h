@@ -33,8 +33,8 @@ void readAsRows(QWidget& panel, LazyRows& rows);
 
 // What screen readers are told of the program's controls, where the toolkit
 // tells them something else:
-// - the quiz and results windows are frames, as the main window is (a
-//   top-level QWidget would be a filler);
+// - a top-level QWidget marked by readAsWindow(), as the quiz and results
+//   windows are, is a frame, as the main window is (it would be a filler);
 // - a plain QFrame is a panel (it would be a frame, which screen readers
 //   take for a window of its own, and they then drop every focus change
 //   inside it);
@@ -48,6 +48,12 @@ void readAsRows(QWidget& panel, LazyRows& rows);
 // Each window calls it before it makes its controls; the roles are
 // installed once, for the whole program.
 void installAccessibleRoles();
+
+// Marks `window`, a top-level QWidget, to be read as a frame (see
+// installAccessibleRoles). Call it first in the window's constructor,
+// before any control is made: screen readers keep the role they are first
+// told.
+void readAsWindow(QWidget& window);
 
 // Moves the keyboard focus to `control`, which screen readers then read:
 // its name, role and description. Screen readers read a control when the

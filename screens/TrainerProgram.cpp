@@ -1,20 +1,26 @@
 #include "screens/TrainerProgram.h"
 
-#include <optional>
 #include <utility>
 
 namespace trainer {
 
+TrainerProgram::FontsReady::FontsReady(FontConfigPreload* fontConfig)
+{
+    if (fontConfig)
+        fontConfig->wait();
+}
+
 TrainerProgram::TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
-                               QuizReadAhead firstQuiz, const QuizMemory* memory, FontConfigPreload* fontConfig)
-    : firstQuiz_(beforeFirstWindow(std::move(firstQuiz), fontConfig)), random(std::move(randomSource)),
+                               const std::optional<QuizLocation>& firstQuiz, const QuizMemory* memory,
+                               FontConfigPreload* fontConfig)
+    : fontsReady_(fontConfig), random(std::move(randomSource)),
       engine(state, *random), Form1(state, engine, reporter, pictures), reporter_(reporter), memory_(memory),
       navigation_(Form1, [this]() -> TForm2& { return Form2(); }, [this]() -> TForm3& { return Form3(); })
 {
     QObject::connect(&Form1, &TForm1::quizChosen, &Form1,
                      [this](const QString& path) { open(quizAt(path.toStdString())); });
-    if (const std::optional<QuizLocation>& quiz = firstQuiz_.quiz())
-        replaceTopics(*quiz, [this] { return firstQuiz_.take(); });
+    if (firstQuiz)
+        open(*firstQuiz);
     else
         reporter_.report(QStringLiteral("Викторина не найдена: нет ни последней открытой викторины, ни примера, "
                                         "который ставится с программой. Выберите папку викторины или файл "
@@ -46,26 +52,13 @@ TForm3& TrainerProgram::Form3()
 
 bool TrainerProgram::open(const QuizLocation& quiz)
 {
-    return replaceTopics(quiz, [&quiz] { return readQuiz(quiz); });
-}
-
-QuizReadAhead TrainerProgram::beforeFirstWindow(QuizReadAhead firstQuiz, FontConfigPreload* fontConfig)
-{
-    firstQuiz.toolkitStarted();
-    if (fontConfig)
-        fontConfig->wait();
-    return firstQuiz;
-}
-
-bool TrainerProgram::replaceTopics(const QuizLocation& quiz, const std::function<QuizRead()>& read)
-{
-    QuizRead quizRead;
-    if (!runReported(reporter_, [&] { quizRead = read(); }))
+    std::vector<tzadanie> topics;
+    if (!runReported(reporter_, [&] { topics = readQuizTaskFile(quiz, ReadDetail::TopicsOnly).topics; }))
         return false;
-    state.topics = std::move(quizRead.topics);
+    state.topics = std::move(topics);
     state.quizFolder = quizFolderName(quiz);
     pictures = PictureLoader(quiz.pictureRoot);
-    Form1.showTopics(std::move(quizRead.pictures));
+    Form1.showTopics();
     if (memory_ && !quiz.shownName.empty())
         memory_->remember(quiz);
     return true;

@@ -3,20 +3,18 @@
 #include "content/QuizLocation.h"
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
-#include "pictures/TopicPicture.h"
 #include "quiz/AttemptEngine.h"
 #include "quiz/RandomSource.h"
 #include "screens/ErrorReporter.h"
 #include "screens/FontConfigPreload.h"
 #include "screens/Navigation.h"
-#include "screens/QuizReadAhead.h"
 #include "screens/QuizMemory.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
 
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace trainer {
 
@@ -25,11 +23,10 @@ namespace trainer {
 // wired so that one window is visible at a time. The main window is made
 // at once; the quiz and results windows when first asked for, as they are
 // when an attempt starts. Then `firstQuiz`, by default the working
-// folder's, is shown in the main window once it is read (it is read on a
-// thread of its own while the main window is made, or earlier when the
-// caller started it earlier), or its errors reported. With no quiz the
-// main window stays empty and `reporter` is told how to open one. The
-// program itself, its tests and the developers' tools all make it here.
+// folder's, is read and shown in the main window, or its errors reported.
+// With no quiz the main window stays empty and `reporter` is told how to
+// open one. The program itself, its tests and the developers' tools all
+// make it here.
 //
 // The application object must be made before the program. Errors the
 // windows catch go to `reporter`, which must outlive the program, as must
@@ -39,13 +36,14 @@ namespace trainer {
 // shown until show().
 class TrainerProgram {
     // Made first, so that the font configuration is loaded before the
-    // first window, and, with the read not started earlier, so that the
-    // first quiz is being read while the members below are made.
-    QuizReadAhead firstQuiz_;
+    // first window.
+    struct FontsReady {
+        explicit FontsReady(FontConfigPreload* fontConfig);
+    } fontsReady_;
 
 public:
     TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
-                   QuizReadAhead firstQuiz = QuizReadAhead(quizInWorkingFolder()),
+                   const std::optional<QuizLocation>& firstQuiz = quizInWorkingFolder(),
                    const QuizMemory* memory = nullptr, FontConfigPreload* fontConfig = nullptr);
     TrainerProgram(const TrainerProgram&) = delete;
     TrainerProgram& operator=(const TrainerProgram&) = delete;
@@ -69,15 +67,6 @@ public:
     TForm3& Form3();
 
 private:
-    // What has to be done before the first window is made: `firstQuiz` is
-    // told that the toolkit has started, and `fontConfig`, if any, is
-    // waited for. Returns `firstQuiz`.
-    static QuizReadAhead beforeFirstWindow(QuizReadAhead firstQuiz, FontConfigPreload* fontConfig);
-
-    // Shows the quiz `read` gives in place of the current one and remembers
-    // `quiz`, as open() does; reports what `read` throws.
-    bool replaceTopics(const QuizLocation& quiz, const std::function<QuizRead()>& read);
-
     ErrorReporter& reporter_;
     const QuizMemory* memory_;
     Navigation navigation_;

@@ -1,5 +1,6 @@
 #include "screens/Unit1.h"
 
+#include "pictures/PictureNames.h"
 #include "pictures/TopicPicture.h"
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
@@ -17,7 +18,6 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -62,7 +62,6 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     connect(ui->N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->TopicArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm1::makeRowsInView);
-    connect(&pictureChecks_, &TopicPictureChecks::checked, this, &TForm1::reportPicturesOfRowsNotMade);
     designedAreaSize_ = ui->TopicArea->size();
     designedPanelSize_ = ui->Panel1->size();
 
@@ -88,30 +87,21 @@ void TForm1::setQuizQuestion(QuizQuestion question)
     askQuiz_ = std::move(question);
 }
 
-std::size_t TForm1::rowsInFirstView(std::size_t topicCount)
-{
-    if (topicCount <= kMostTopicsWithoutScrolling)
-        return topicCount;
-    return std::min(topicCount, static_cast<std::size_t>(lastRowInView(0, kScrollingGap + kRowHeight)) + 1);
-}
-
 QSize TForm1::picturePixels(qreal devicePixelRatio)
 {
     return QSize(kPictureWidth, kRowHeight) * devicePixelRatio;
 }
 
-void TForm1::showTopics(TopicPicturesAhead pictures)
+void TForm1::showTopics()
 {
     qDeleteAll(topicImages_);
     qDeleteAll(topicButtons_);
     topicImages_.clear();
     topicButtons_.clear();
-    pictureChecks_.stop();
     ui->TopicArea->verticalScrollBar()->setValue(0);
     ui->TopicArea->resize(designedAreaSize_);
     ui->Panel1->resize(designedPanelSize_);
     pictureChecked_.assign(state_.topics.size(), true);
-    picturesAhead_ = std::move(pictures);
     layOutTopics();
     focusFirstTopic();
     checkOtherPicturesOncePainted();
@@ -121,7 +111,7 @@ void TForm1::checkOtherPicturesOncePainted()
 {
     checksWaitForPaint_ = !painted_;
     if (painted_)
-        pictureChecks_.start(pictures_, state_.topics, picturesAhead_.loaded.size());
+        reportPicturesOfRowsNotMade();
 }
 
 void TForm1::paintEvent(QPaintEvent* event)
@@ -157,12 +147,12 @@ void TForm1::focusFirstTopic()
     topicButtons_.front()->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::reportPicturesOfRowsNotMade(std::size_t first, const std::vector<std::exception_ptr>& errors)
+void TForm1::reportPicturesOfRowsNotMade()
 {
-    for (std::size_t k = 0; k < errors.size() && first + k < topicButtons_.size(); ++k) {
-        const std::size_t i = first + k;
-        if (!topicButtons_[i] && errors[k])
-            pictureChecked_[i] = runReported(reporter_, [&] { std::rethrow_exception(errors[k]); });
+    for (std::size_t i = 0; i < topicButtons_.size(); ++i) {
+        if (!topicButtons_[i] && pictureChecked_[i])
+            pictureChecked_[i] =
+                runReported(reporter_, [&] { pictures_.check(topicPictureName(state_.topics[i])); });
     }
 }
 
@@ -225,16 +215,11 @@ void TForm1::makeRow(std::size_t index)
     // A picture that cannot be shown leaves its frame empty; the topic
     // and the topics after it are still there to choose.
     if (pictureChecked_[index])
-        runReported(reporter_, [&] { image->setPixmap(QPixmap::fromImage(takePicture(index))); });
-}
-
-QImage TForm1::takePicture(std::size_t i)
-{
-    if (i >= picturesAhead_.loaded.size())
-        return loadTopicPicture(pictures_, state_.topics[i], picturePixels(devicePixelRatioF()));
-    if (picturesAhead_.errors[i])
-        std::rethrow_exception(picturesAhead_.errors[i]);
-    return std::exchange(picturesAhead_.loaded[i], QImage());
+        runReported(reporter_,
+                    [&] {
+                        image->setPixmap(QPixmap::fromImage(
+                            loadTopicPicture(pictures_, topic, picturePixels(devicePixelRatioF()))));
+                    });
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

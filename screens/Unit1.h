@@ -2,18 +2,15 @@
 
 #include "content/SharedState.h"
 #include "pictures/PictureLoader.h"
-#include "pictures/TopicPicture.h"
 #include "quiz/AttemptEngine.h"
 #include "screens/Accessibility.h"
 #include "screens/ErrorReporter.h"
-#include "screens/TopicPictureChecks.h"
 
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,25 +47,15 @@ public:
     ~TForm1() override;
 
     // Replaces the rows with one row per topic of the shared state, the
-    // panel scrolled to its top. `pictures` holds the pictures loaded
-    // ahead for the first topics (see loadFirstTopicPictures). The rows
-    // made at once show those, or load their own where none was, and
-    // report those that cannot be shown. Once the window has been painted,
-    // the pictures of the other topics are checked on a thread of their
-    // own, and those of the rows still not made that fail are reported, in
-    // topic order.
-    void showTopics(TopicPicturesAhead pictures);
-
-    // How many rows showTopics() makes at once for `topicCount` topics:
-    // those in view at the top of the panel.
-    static std::size_t rowsInFirstView(std::size_t topicCount);
+    // panel scrolled to its top. The rows made at once load their pictures
+    // and report those that cannot be shown. Once the window has been
+    // painted, the pictures of the rows still not made are checked, and
+    // those that fail are reported, in topic order.
+    void showTopics();
 
     // The size in device pixels of a topic picture on a screen of
     // `devicePixelRatio`, the most its picture is decoded at.
     static QSize picturePixels(qreal devicePixelRatio);
-    // The ratio the pictures loaded ahead are decoded for, before the
-    // window knows its screen: sharp up to twice the pixels of a plain one.
-    static constexpr qreal kRatioAhead = 2.0;
 
     // Replaces the dialog that asks for a quiz.
     void setQuizQuestion(QuizQuestion question);
@@ -106,20 +93,16 @@ private:
     void layOutTopics();
     // Gives the first topic the focus, when the topics are shown.
     void focusFirstTopic();
-    // Checks the pictures of the topics not loaded ahead, once the window
-    // has been painted: at once if it has, else after its first paint.
+    // Checks the pictures of the rows not made yet once the window has
+    // been painted: at once if it has, else after its first paint.
     void checkOtherPicturesOncePainted();
-    // Reports the pictures of the rows not made that did not pass their
-    // checks (`errors`, for the topics from `first` on), so that every
-    // topic picture that cannot be shown is reported just after the
-    // topics are shown, in topic order.
-    void reportPicturesOfRowsNotMade(std::size_t first, const std::vector<std::exception_ptr>& errors);
+    // Checks the pictures of the rows not made yet without decoding them
+    // and reports those that fail, so that every topic picture that cannot
+    // be shown is reported just after the topics are shown, in topic order.
+    void reportPicturesOfRowsNotMade();
     // Makes every row not made yet that is visible.
     void makeRowsInView();
     void makeRow(std::size_t i);
-    // The picture of row `i`: the one loaded ahead, which it gives up, or
-    // else loaded now. Throws what finding it threw.
-    QImage takePicture(std::size_t i);
     // Where row `i` is in the topic panel: its top edge.
     int rowTop(int i) const;
 
@@ -157,13 +140,10 @@ private:
     // picture already reported, by its row or by the checks, is not loaded
     // or reported again.
     std::vector<bool> pictureChecked_;
-    // What was loaded of the pictures before the rows were made.
-    TopicPicturesAhead picturesAhead_;
     // The window has been painted at least once.
     bool painted_ = false;
     // The topics' pictures are to be checked once the window is painted.
     bool checksWaitForPaint_ = false;
-    TopicPictureChecks pictureChecks_;
     // The layout of the rows: the gap between them and the panel's middle
     // line as it was before the panel grew to hold them.
     int rowGap_ = 0;

@@ -41,6 +41,7 @@ TForm2::TForm2(AttemptEngine& engine, ErrorReporter& reporter, const PictureLoad
     : QWidget(parent), ui(std::make_unique<Ui::TForm2>()), engine_(engine), reporter_(reporter), pictures_(pictures),
       shownPictureSerial_(engine.view().pictureSerial)
 {
+    readAsWindow(*this);
     installAccessibleRoles();
     useFallbackFonts(*this);
     ui->setupUi(this);

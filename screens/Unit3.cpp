@@ -73,6 +73,7 @@ TForm3::TForm3(const SharedState& state, ErrorReporter& reporter, QWidget* paren
     : QWidget(parent), ui(std::make_unique<Ui::TForm3>()), state_(state), reporter_(reporter),
       askSavePath_(askInFileDialog)
 {
+    readAsWindow(*this);
     installAccessibleRoles();
     useFallbackFonts(*this);
     ui->setupUi(this);

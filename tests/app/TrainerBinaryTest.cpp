@@ -2,6 +2,7 @@
 // itself, with no display to open windows on.
 
 #include "tests/support/CommandRun.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,10 @@ using trainer::testing::CommandRun;
 // end with an error from the toolkit instead.
 CommandRun runWithoutDisplay(const std::string& arguments)
 {
-    // One folder per test process: ctest runs the tests of this file side by side.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("quiz-trainer-binary-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const CommandRun run = trainer::testing::runCommand(
+    const trainer::testing::TemporaryFolder folder;
+    return trainer::testing::runCommand(
         "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + std::string(TRAINER_BINARY) + "' " + arguments,
-        folder);
-    std::filesystem::remove_all(folder);
-    return run;
+        folder.path());
 }
 
 TEST(TrainerBinary, helpAndVersionNeedNoDisplay)

@@ -9,6 +9,10 @@
 #             main.cpp: the windows too;
 #   checker   content, quiz and pictures, never the windows or the
 #             program's command line.
+# Inside a layer, an arrow never runs back up either: the reader's pieces
+# take its types from content/TaskFile.h, not from the reader's own header,
+# and of the screens only the windows, Navigation and TrainerProgram
+# include a window's header.
 # Qt headers are kept out of content and quiz by the build itself (those
 # libraries are not linked to Qt); this checks what the build cannot.
 # usage: layers.sh SOURCE_DIR CHECKER_BINARY
@@ -28,6 +32,24 @@ forbid() {
   fi
 }
 
+# only FOLDER PATTERN WHY FILE...: of the files of FOLDER, only the FILEs
+# (names inside FOLDER) include a header matching PATTERN.
+only() {
+  local folder="$1" pattern="$2" why="$3" file name found=""
+  shift 3
+  while IFS= read -r file; do
+    name="${file#"$source_dir/$folder/"}"
+    if ! printf '%s\n' "$@" | grep -qxF "$name"; then
+      found+="$file"$'\n'
+    fi
+  done < <(grep -rlE "^#include [<\"]($pattern)" "$source_dir/$folder" 2>/dev/null)
+  if [ -n "$found" ]; then
+    echo "$folder: $why:"
+    printf '%s' "$found"
+    failures=$((failures + 1))
+  fi
+}
+
 forbid content 'quiz/|pictures/|screens/|app/|checker/|Q[A-Za-z]' "must use the standard library only"
 forbid quiz 'pictures/|screens/|app/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid pictures 'screens/|app/|checker/' "must not use the windows"
@@ -35,6 +57,10 @@ forbid screens 'checker/(CheckReport|CheckerCommand)' "may ask the checks of a t
 forbid app/CommandLine.h 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid app/CommandLine.cpp 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid checker 'screens/|app/|ui_' "must not use the windows or the program's command line"
+only content 'content/TaskFileReader\.h' "only the reader and what reads a quiz include the reader's header" \
+  TaskFileReader.cpp TaskDocument.cpp QuizLocation.h QuizLocation.cpp
+only screens 'screens/Unit[0-9]\.h' "only the windows, Navigation and TrainerProgram include a window's header" \
+  Unit1.cpp Unit2.cpp Unit3.cpp Navigation.cpp TrainerProgram.h TrainerProgram.cpp
 
 if ldd "$checker" | grep -q 'libQt6Widgets'; then
   echo "quiz-trainer-check links Qt Widgets:"

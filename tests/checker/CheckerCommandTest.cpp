@@ -146,10 +146,10 @@ TEST(CheckerCommand, jsonTopicsAreWhatTheProgramReadsInUtf8)
         const nlohmann::json& topic = document["topics"][t];
         EXPECT_EQ(topic["name"], expected.topics[t].name);
         EXPECT_EQ(topic["picture"], expected.topics[t].picture);
-        ASSERT_EQ(topic["items"].size(), expected.topics[t].items.size());
-        for (std::size_t i = 0; i < expected.topics[t].items.size(); ++i) {
-            EXPECT_EQ(topic["items"][i]["question"], expected.topics[t].items[i].question);
-            EXPECT_EQ(topic["items"][i]["answer"], expected.topics[t].items[i].answer);
+        ASSERT_EQ(topic["items"].size(), expected.topics[t].items().size());
+        for (std::size_t i = 0; i < expected.topics[t].items().size(); ++i) {
+            EXPECT_EQ(topic["items"][i]["question"], expected.topics[t].items()[i].question);
+            EXPECT_EQ(topic["items"][i]["answer"], expected.topics[t].items()[i].answer);
         }
     }
     EXPECT_EQ(document["topics"][0]["name"], "Звери");

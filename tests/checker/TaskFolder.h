@@ -1,48 +1,32 @@
 #pragma once
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace trainer::testing {
 
-// A fresh folder as the checker expects it: the quiz window's three
-// pictures and the picture "t.bmp" in basa/, and no 1.txt yet. Removed with
-// everything in it when the object goes.
+// A fresh temporary folder as the checker expects it: the quiz window's
+// three pictures and the picture "t.bmp" in basa/, and no 1.txt yet.
 class TaskFolder {
 public:
     TaskFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quiz-check-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        root_ = pattern;
         for (const char* picture : {"basa/уд.bmp", "basa/x.bmp", "basa/p.bmp", "basa/t.bmp"})
             writePicture(picture);
     }
-    ~TaskFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TaskFolder(const TaskFolder&) = delete;
-    TaskFolder& operator=(const TaskFolder&) = delete;
 
-    const std::filesystem::path& path() const { return root_; }
+    const std::filesystem::path& path() const { return root_.path(); }
 
     // Writes `bytes` to the file at `relative`, making its folders.
-    void write(const std::filesystem::path& relative, std::string_view bytes) const
-    {
-        std::filesystem::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative, std::ios::binary) << bytes;
-    }
+    void write(const std::filesystem::path& relative, std::string_view bytes) const { root_.write(relative, bytes); }
 
     void writeTaskFile(std::string_view bytes) const { write("1.txt", bytes); }
 
@@ -62,7 +46,7 @@ public:
     void remove(const std::filesystem::path& relative) const { std::filesystem::remove(root_ / relative); }
 
 private:
-    std::filesystem::path root_;
+    TemporaryFolder root_;
 };
 
 // Five items with different answers, one per line.

@@ -1,4 +1,5 @@
 #include "content/QuizFileLocator.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,12 @@ namespace {
 
 class QuizFileLocatorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = std::filesystem::temp_directory_path()
-                / (std::string("quiz-locator-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "basa");
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void SetUp() override { std::filesystem::create_directories(root_ / "basa"); }
 
     void touch(const std::string& relative) { std::ofstream(root_ / relative) << "x"; }
 
-    std::filesystem::path root_;
+    const trainer::testing::TemporaryFolder folder_;
+    const std::filesystem::path& root_ = folder_.path();
 };
 
 TEST_F(QuizFileLocatorTest, bothSeparatorsNameTheSameFolder)

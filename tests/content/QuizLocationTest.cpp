@@ -1,4 +1,5 @@
 #include "content/QuizLocation.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,15 @@ namespace {
 
 class QuizLocationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = std::filesystem::temp_directory_path()
-                / (std::string("quiz-location-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "quiz" / "basa");
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void SetUp() override { std::filesystem::create_directories(root_ / "quiz" / "basa"); }
 
     void write(const std::string& relative, const std::string& text = "T\nt.bmp\na-1\n#\n")
     {
         std::ofstream(root_ / relative, std::ios::binary) << text;
     }
 
-    std::filesystem::path root_;
+    const trainer::testing::TemporaryFolder folder_;
+    const std::filesystem::path& root_ = folder_.path();
 };
 
 TEST_F(QuizLocationTest, folderFindsItsTaskFileWhateverTheCase)

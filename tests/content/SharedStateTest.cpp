@@ -49,7 +49,7 @@ TEST(SharedState, loadCurrentCopiesItemsWithUsedCleared)
     ASSERT_EQ(state.itemCount, 2u);
     EXPECT_EQ(state.current[0].question, "q1");
     EXPECT_FALSE(state.current[0].used);
-    EXPECT_TRUE(state.topics[0].items[0].used);  // the topic itself is untouched
+    EXPECT_TRUE(state.topics[0].items()[0].used);  // the topic itself is untouched
 }
 
 TEST(SharedState, modeNames)

@@ -63,9 +63,9 @@ TEST_P(WrittenItemTest, isWrittenInTheFormTheGrammarNeedsAndReadsBack)
 
     const TaskFile file = parseTaskFile(written.bytes, ReadDetail::ForAuthors);
     ASSERT_EQ(file.topics.size(), 1u);
-    ASSERT_EQ(file.topics[0].items.size(), 1u);
-    EXPECT_EQ(file.topics[0].items[0].question, c.readQuestion);
-    EXPECT_EQ(file.topics[0].items[0].answer, c.readAnswer);
+    ASSERT_EQ(file.topics[0].items().size(), 1u);
+    EXPECT_EQ(file.topics[0].items()[0].question, c.readQuestion);
+    EXPECT_EQ(file.topics[0].items()[0].answer, c.readAnswer);
 
     const TaskDocument again = readTaskDocument(written.bytes);
     ASSERT_EQ(again.topics.size(), 1u);
@@ -189,7 +189,7 @@ TEST(TaskDocumentTest, writesANewQuizInWindows1251WithCrLfWhenEveryTextFits)
     const WrittenTaskFile written = writeTaskDocument(newQuiz({{"Ёж", "ёжик №1 — «да»", {}}}, "Тема"));
     EXPECT_EQ(written.format, (TaskFileFormat{TaskFileEncoding::Windows1251, false, LineEnd::CrLf, true}));
     EXPECT_EQ(written.bytes, kTopic1251 + "\r\nt.bmp\r\n\xA8\xE6-\xB8\xE6\xE8\xEA \xB9" "1 \x97 \xAB\xE4\xE0\xBB\r\n#\r\n");
-    EXPECT_EQ(parseTaskFile(written.bytes).topics[0].items[0].answer, "ёжик №1 — «да»");
+    EXPECT_EQ(parseTaskFile(written.bytes).topics[0].items()[0].answer, "ёжик №1 — «да»");
 }
 
 TEST(TaskDocumentTest, writesUtf8WhenATextLacksFromWindows1251)
@@ -232,8 +232,8 @@ TEST(TaskDocumentTest, movesToUtf8WhenItsWindows1251BytesWouldReadAsUtf8)
     EXPECT_EQ(written.format.encoding, TaskFileEncoding::Utf8);
     EXPECT_EQ(written.formatNotes.size(), 1u);
     const TaskFile file = parseTaskFile(written.bytes);
-    EXPECT_EQ(file.topics[0].items[0].question, "Р°");
-    EXPECT_EQ(file.topics[0].items[1].answer, "z");
+    EXPECT_EQ(file.topics[0].items()[0].question, "Р°");
+    EXPECT_EQ(file.topics[0].items()[1].answer, "z");
 }
 
 TEST(TaskDocumentTest, keepsAByteOrderMarkThatBeginsTheFirstName)

@@ -1,7 +1,8 @@
 #include "content/TaskFileReader.h"
 #include "content/TextCodec.h"
-#include "content/TopicItems.h"
+#include "fuzz/ReaderProperties.h"
 #include "tests/support/TaskFileDescription.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct Item {
 std::vector<Item> itemsOf(const tzadanie& topic)
 {
     std::vector<Item> items;
-    for (const tvopros& item : topic.items)
+    for (const tvopros& item : topic.items())
         items.push_back({item.question, item.answer});
     return items;
 }
@@ -43,13 +44,17 @@ struct ItemLineCase {
 
 class ItemLineTest : public ::testing::TestWithParam<ItemLineCase> {};
 
+// Read for authors and for the program alike.
 TEST_P(ItemLineTest, splitsAtTheFirstDashAndCutsEachPart)
 {
-    const TaskFile file = parseTaskFile(blockWithItem(GetParam().line));
-    ASSERT_EQ(file.topics.size(), 1u);
-    ASSERT_EQ(file.topics[0].items.size(), 1u);
-    EXPECT_EQ(itemsOf(file.topics[0])[0], GetParam().expected);
-    EXPECT_FALSE(file.topics[0].items[0].used);
+    for (const ReadDetail detail : {ReadDetail::ForAuthors, ReadDetail::TopicsOnly}) {
+        SCOPED_TRACE(detail == ReadDetail::ForAuthors ? "for authors" : "topics only");
+        const TaskFile file = parseTaskFile(blockWithItem(GetParam().line), detail);
+        ASSERT_EQ(file.topics.size(), 1u);
+        ASSERT_EQ(file.topics[0].items().size(), 1u);
+        EXPECT_EQ(itemsOf(file.topics[0])[0], GetParam().expected);
+        EXPECT_FALSE(file.topics[0].items()[0].used);
+    }
 }
 
 const std::string k30(30, 'q');
@@ -65,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         ItemLineCase{"trailingDash", "x-", {"x", ""}},
         ItemLineCase{"noDash", "abc", {"", "abc"}},
         ItemLineCase{"emptyLine", "", {"", ""}},
+        ItemLineCase{"oneCharacter", "a", {"", "a"}},
+        ItemLineCase{"dashAlone", "-", {"", ""}},
+        ItemLineCase{"oneCharacterEachSide", "a-b", {"a", "b"}},
+        ItemLineCase{"oneCyrillicCharacter", "\xE6", {"", "ж"}},
         ItemLineCase{"notTrimmed", " a - b ", {" a ", " b "}},
         ItemLineCase{"hashWithSpaceIsAnItem", "# ", {"", "# "}},
         ItemLineCase{"spaceBeforeHashIsAnItem", " #", {"", " #"}},
@@ -84,7 +93,7 @@ TEST(TaskFileReader, readsBlocksInFileOrder)
     EXPECT_EQ(itemsOf(file.topics[0]), (std::vector<Item>{{"q1", "a1"}, {"q2", "a2"}}));
     EXPECT_EQ(file.topics[1].name, "Second");
     EXPECT_EQ(file.topics[1].picture, "sub\\s.bmp");
-    EXPECT_TRUE(file.topics[1].items.empty());  // a block whose third line is "#"
+    EXPECT_TRUE(file.topics[1].items().empty());  // a block whose third line is "#"
     EXPECT_TRUE(file.notes.empty());
     ASSERT_EQ(file.lines.size(), 2u);
     EXPECT_EQ(file.lines[0].name, 1u);
@@ -150,7 +159,7 @@ TEST(TaskFileReader, blockCutShortAfterItsNameKeepsTheName)
     ASSERT_EQ(file.topics.size(), 1u);
     EXPECT_EQ(file.topics[0].name, "Only a name");
     EXPECT_EQ(file.topics[0].picture, "");
-    EXPECT_TRUE(file.topics[0].items.empty());
+    EXPECT_TRUE(file.topics[0].items().empty());
     EXPECT_EQ(file.lines[0].picture, 1u);  // the missing line counts as the last one
 }
 
@@ -163,19 +172,47 @@ TEST(TaskFileReader, emptyFileGivesNoTopics)
     }
 }
 
-// Only empty lines at the very end start no topic; empty lines with text
-// after them are a block's first lines.
-TEST(TaskFileReader, emptyLinesBeforeTextStartABlock)
+// Only empty lines at the very end start no topic; empty lines between
+// blocks, with text after them, are the next block's first lines: its
+// name, its picture, then empty items.
+struct BlankLinesCase {
+    const char* name;
+    std::string between;
+    std::string name2;
+    std::string picture2;
+    std::vector<Item> items2;
+    std::vector<std::size_t> itemLines2;
+};
+
+class BlankLinesTest : public ::testing::TestWithParam<BlankLinesCase> {};
+
+TEST_P(BlankLinesTest, blankLinesBetweenBlocksAreTheNextBlocksFirstLines)
 {
-    const TaskFile file = parseTaskFile("A\na.bmp\n#\n\r\nB\nq-a\n#\n\n\n");
+    const BlankLinesCase& c = GetParam();
+    const std::string bytes = "A\na.bmp\nq-a\n#\n" + c.between + "B\nq-a\n#\n\n\n";
+    const TaskFile file = parseTaskFile(bytes);
     ASSERT_EQ(file.topics.size(), 2u);
-    EXPECT_EQ(file.topics[1].name, "");
-    EXPECT_EQ(file.topics[1].picture, "B");
-    EXPECT_EQ(itemsOf(file.topics[1]), (std::vector<Item>{{"q", "a"}}));
-    EXPECT_EQ(file.lines[1].name, 4u);
-    EXPECT_EQ(file.lines[1].items, (std::vector<std::size_t>{6}));
+    EXPECT_EQ(itemsOf(file.topics[0]), (std::vector<Item>{{"q", "a"}}));
+    EXPECT_EQ(file.topics[1].name, c.name2);
+    EXPECT_EQ(file.topics[1].picture, c.picture2);
+    EXPECT_EQ(itemsOf(file.topics[1]), c.items2);
+    EXPECT_EQ(file.lines[1].name, 5u);
+    EXPECT_EQ(file.lines[1].items, c.itemLines2);
     EXPECT_TRUE(file.notes.empty());
+
+    TaskFile expected = file;
+    expected.lines.clear();
+    expected.notes.clear();
+    EXPECT_EQ(describe(parseTaskFile(bytes, ReadDetail::TopicsOnly)), describe(expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, BlankLinesTest,
+    ::testing::Values(
+        BlankLinesCase{"one", "\r\n", "", "B", {{"q", "a"}}, {7}},
+        BlankLinesCase{"two", "\n\n", "", "", {{"", "B"}, {"q", "a"}}, {7, 8}},
+        BlankLinesCase{"three", "\n\r\n\n", "", "", {{"", ""}, {"", "B"}, {"q", "a"}}, {7, 8, 9}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TaskFileReader, manyItemsAreAllKept)
 {
@@ -185,8 +222,8 @@ TEST(TaskFileReader, manyItemsAreAllKept)
     bytes += "#\n";
     const TaskFile file = parseTaskFile(bytes);
     ASSERT_EQ(file.topics.size(), 1u);
-    ASSERT_EQ(file.topics[0].items.size(), 300u);
-    EXPECT_EQ(file.topics[0].items[299].answer, "a299");
+    ASSERT_EQ(file.topics[0].items().size(), 300u);
+    EXPECT_EQ(file.topics[0].items()[299].answer, "a299");
 }
 
 TEST(TaskFileReader, notesWhatWasCutWithItsLine)
@@ -231,8 +268,8 @@ TEST(TaskFileReader, utf8FileIsReadAsUtf8AndCutByCharacters)
         EXPECT_EQ(file.encoding, TaskFileEncoding::Utf8);
         ASSERT_EQ(file.topics.size(), 1u);
         EXPECT_EQ(file.topics[0].name, "Тема");
-        EXPECT_EQ(file.topics[0].items[0].question, "вопрос");
-        EXPECT_EQ(file.topics[0].items[0].answer, "Ж" + std::string(29, 'x'));
+        EXPECT_EQ(file.topics[0].items()[0].question, "вопрос");
+        EXPECT_EQ(file.topics[0].items()[0].answer, "Ж" + std::string(29, 'x'));
         ASSERT_EQ(file.notes.size(), 1u);
         EXPECT_EQ(file.notes[0].text, "ЯЯ");
     }
@@ -242,8 +279,8 @@ TEST(TaskFileReader, undefinedWindows1251ByteBecomesReplacementAndLineSurvives)
 {
     const TaskFile file = parseTaskFile("T\nt.bmp\na\x98" "b-c\n#\n");
     EXPECT_EQ(file.encoding, TaskFileEncoding::Windows1251);
-    EXPECT_EQ(file.topics[0].items[0].question, "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(file.topics[0].items[0].answer, "c");
+    EXPECT_EQ(file.topics[0].items()[0].question, "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(file.topics[0].items()[0].answer, "c");
     ASSERT_EQ(file.notes.size(), 1u);
     EXPECT_EQ(file.notes[0].kind, ReadNote::Kind::UndecodableByte);
     EXPECT_EQ(file.notes[0].line, 3u);
@@ -260,7 +297,7 @@ TEST(TaskFileReader, everyTextIsValidUtf8WhateverTheBytes)
     for (const tzadanie& topic : file.topics) {
         EXPECT_TRUE(text::isValidUtf8(topic.name));
         EXPECT_TRUE(text::isValidUtf8(topic.picture));
-        for (const tvopros& item : topic.items) {
+        for (const tvopros& item : topic.items()) {
             EXPECT_TRUE(text::isValidUtf8(item.question));
             EXPECT_TRUE(text::isValidUtf8(item.answer));
         }
@@ -321,10 +358,6 @@ TEST(TaskFileReader, topicsOnlyReadGivesTheSameTopicsAndNothingElse)
         TaskFile topicsOnly = parseTaskFile(bytes, ReadDetail::TopicsOnly);
         ASSERT_FALSE(full.notes.empty());
         ASSERT_FALSE(full.topics.empty());
-        EXPECT_TRUE(topicsOnly.topics[0].items.empty()) << "decoded before the topic is played";
-        EXPECT_EQ(topicsOnly.topics[0].encoded.size(), full.topics[0].items.size());
-        EXPECT_EQ(decodedItems(topicsOnly.topics[0]).size(), full.topics[0].items.size());
-        EXPECT_EQ(decodedItems(topicsOnly.topics[0]).size(), full.topics[0].items.size()) << "decoded twice";
         TaskFile expected = full;
         expected.lines.clear();
         expected.notes.clear();
@@ -332,9 +365,10 @@ TEST(TaskFileReader, topicsOnlyReadGivesTheSameTopicsAndNothingElse)
     }
 }
 
-// The items of a quiz read for the program are kept in blocks that grow
-// to 2 MiB; items on either side of every block's end, in topics that
-// cross one, in copies of the topics that outlive the read, are all kept.
+// The items of a quiz read for the program are kept encoded in blocks of
+// memory shared by all its topics; items on either side of every block's
+// end, in topics that cross one, in copies of the topics that outlive the
+// read, are all kept.
 TEST(TaskFileReader, topicsOnlyReadKeepsEveryItemOfALargeQuiz)
 {
     std::string bytes;
@@ -349,7 +383,7 @@ TEST(TaskFileReader, topicsOnlyReadKeepsEveryItemOfALargeQuiz)
         }
         bytes += "#\n";
     }
-    ASSERT_GT(bytes.size(), 3u * 1024 * 1024) << "reaches the first block of 2 MiB";
+    ASSERT_GT(bytes.size(), 3u * 1024 * 1024) << "fills several of the largest blocks";
     TaskFile expected = parseTaskFile(bytes);
     expected.lines.clear();
     expected.notes.clear();
@@ -360,22 +394,12 @@ TEST(TaskFileReader, topicsOnlyReadKeepsEveryItemOfALargeQuiz)
         fromCopies.encoding = topicsOnly.encoding;
         fromCopies.topics = topicsOnly.topics;
     }
-    EXPECT_EQ(describe(std::move(fromCopies)), describe(expected));
+    EXPECT_EQ(describe(fromCopies), describe(expected));
 }
 
 class TaskFileOnDisk : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path()
-                  / ("quiz-reader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
+    trainer::testing::TemporaryFolder folder_;
 };
 
 TEST_F(TaskFileOnDisk, readsTheFileAtThePath)
@@ -384,7 +408,7 @@ TEST_F(TaskFileOnDisk, readsTheFileAtThePath)
     std::ofstream(path, std::ios::binary) << "T\nt.bmp\nq-a\n#\r\n";
     const TaskFile file = readTaskFile(path.string());
     ASSERT_EQ(file.topics.size(), 1u);
-    EXPECT_EQ(file.topics[0].items[0].answer, "a");
+    EXPECT_EQ(file.topics[0].items()[0].answer, "a");
 }
 
 TEST_F(TaskFileOnDisk, missingFileIsFileNotFound)

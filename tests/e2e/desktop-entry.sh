@@ -18,6 +18,7 @@
 # Needs xvfb-run, xauth, openbox, xdotool, wmctrl, gio (libglib2.0-bin),
 # xdg-mime (xdg-utils) and update-desktop-database (desktop-file-utils).
 set -euo pipefail
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/x11-lib.sh"
 
 readonly kWaitSeconds=20
 readonly kFileManager=scratch-file-manager.desktop
@@ -26,54 +27,35 @@ if [ $# -ne 5 ] && [ "${1:-}" != --inside ]; then
   echo "usage: desktop-entry.sh PROGRAM DESKTOP_ENTRY QUIZ_FOLDER SAMPLE_FOLDER ARTIFACT_FOLDER" >&2
   exit 2
 fi
-if [ "$1" != --inside ]; then
-  if [ -e "$4" ]; then
-    echo "desktop-entry: skipped: the sample quiz $4 is installed on this machine"
-    exit 77
-  fi
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$@"
+if [ "$1" != --inside ] && [ -e "$4" ]; then
+  echo "desktop-entry: skipped: the sample quiz $4 is installed on this machine"
+  exit 77
 fi
+x11_enter_display desktop-entry 1280x1024x24 "$@"
 shift
-source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/x11-lib.sh"
 
 program="$(realpath "$1")"
 entry="$(realpath "$2")"
 quiz="$(realpath "$3")"
-artifacts="$5"
-mkdir -p "$artifacts"
-artifacts="$(realpath "$artifacts")"
 entry_name="$(basename "$entry")"
 
-work="$(mktemp -d)"
-wm_pid=""
-cleanup() {
-  set +e
+# The window manager reads its themes from the system's data folders, so it
+# starts before they are replaced.
+x11_open "$5"
+
+x11_cleanup_more() {
   local window
   for window in $(xdotool search --name '.' 2>/dev/null); do
     wmctrl -i -c "$window" 2>/dev/null
   done
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
-step() { echo "desktop-entry: $*"; }
-
-fail() {
-  echo "desktop-entry: FAILED: $*" >&2
-  report_screen "$artifacts/desktop-entry-failure.png" "desktop-entry:"
+x11_fail_more() {
   if [ -s "$work/launch.log" ]; then
     echo "desktop-entry: output of the launches:" >&2
     sed 's/^/  /' "$work/launch.log" >&2
   fi
-  exit 1
 }
-
-# The window manager reads its themes from the system's data folders, so it
-# starts before they are replaced.
-step "starting the window manager on display $DISPLAY"
-start_window_manager "$work/openbox.log" "$kWaitSeconds" ||
-  fail "the window manager did not start within $kWaitSeconds s"
 
 # The scratch environment: the user's data, configuration and the system's
 # data folders all below $work, and no desktop named, so that xdg-mime asks
@@ -90,8 +72,6 @@ chmod 700 "$work" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 ln -s "$program" "$work/bin/quiz-trainer"
 export PATH="$work/bin:$PATH"
-
-x11_leak_suppressions "$work/lsan.supp"
 
 step "installing $entry_name for the user beside a file manager's entry"
 cp "$entry" "$XDG_DATA_HOME/applications/$entry_name"
@@ -111,31 +91,10 @@ if grep -q "$entry_name" "$XDG_DATA_HOME/applications/mimeinfo.cache" 2>/dev/nul
   fail "the entry declares a MIME type: $(grep "$entry_name" "$XDG_DATA_HOME/applications/mimeinfo.cache")"
 fi
 
-# Prints the id of a visible window named exactly $1, waiting for it.
-wait_for_window() {
-  local found deadline=$((SECONDS + kWaitSeconds))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    if found="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" && [ -n "$found" ]; then
-      printf '%s\n' "$found" | head -n 1
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no window \"$1\" appeared within $kWaitSeconds s"
-}
-
-visible() {
-  [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
-}
-
 # Closes window $1 as the user does, and waits until no window is named $2.
-close_window() {
-  wmctrl -i -c "$1" || fail "cannot close the window $1"
-  local deadline=$((SECONDS + kWaitSeconds))
-  while visible "$2"; do
-    [ "$SECONDS" -le "$deadline" ] || fail "the window \"$2\" is still there after $kWaitSeconds s"
-    sleep 0.1
-  done
+close_and_wait() {
+  close_window "$1"
+  wait_until_gone "$2"
 }
 
 # launch [FILE]: `gio launch` of the installed entry, which must succeed.
@@ -151,21 +110,21 @@ readonly kBoxTitle="Quiz-trainer"
 launch
 box="$(wait_for_window "$kBoxTitle")"
 visible Form1 && fail "the main window opened before the message was read"
-close_window "$box" "$kBoxTitle"
+close_and_wait "$box" "$kBoxTitle"
 main_window="$(wait_for_window Form1)"
-close_window "$main_window" Form1
+close_and_wait "$main_window" Form1
 
 cp -R "$quiz/." "$work/моя викторина"
 launch "$work/моя викторина"
 main_window="$(wait_for_window Form1)"
 visible "$kBoxTitle" && fail "the quiz named was not read"
-close_window "$main_window" Form1
+close_and_wait "$main_window" Form1
 
 launch
 main_window="$(wait_for_window Form1)"
 visible "$kBoxTitle" && fail "the quiz opened last was not opened"
 grep -q "моя викторина" "$XDG_CONFIG_HOME/quiz-trainer/quiz-trainer.conf" ||
   fail "the quiz opened last is not in the user's settings"
-close_window "$main_window" Form1
+close_and_wait "$main_window" Form1
 
 step "passed"

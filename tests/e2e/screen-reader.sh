@@ -28,34 +28,30 @@
 # openbox, xdotool, xprop, orca (with python3-pyatspi) and
 # speech-dispatcher; ImageMagick's import for the failure picture.
 set -euo pipefail
+here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
+source "$here/x11-lib.sh"
 
 readonly kWaitSeconds=40
-readonly kDisplaySize=1280x1024x24
 
 if [ $# -ne 3 ] && [ "${1:-}" != --inside ]; then
   echo "usage: screen-reader.sh PROGRAM PICTURE_FOLDER ARTIFACT_FOLDER" >&2
   exit 2
 fi
-if [ "$1" != --inside ]; then
-  exec xvfb-run -a -s "-screen 0 $kDisplaySize" dbus-run-session -- "$0" --inside "$@"
-fi
+x11_wrapper=(dbus-run-session --)
+x11_enter_display screen-reader 1280x1024x24 "$@"
 shift
 
 program="$(realpath "$1")"
 pictures="$(realpath "$2")"
-mkdir -p "$3"
-artifacts="$(realpath "$3")"
-here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
-source "$here/x11-lib.sh"
-
-work="$(mktemp -d)"
+x11_open "$3"
+artifacts="$x11_artifacts"
 spoken="$work/spoken.txt"
 : >"$spoken"
 pids=()
+program_pid=""
 mark=0
 
-cleanup() {
-  set +e
+x11_cleanup_more() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   # Orca started speech-dispatcher, which would outlive the test.
@@ -63,29 +59,14 @@ cleanup() {
   for pidfile in "$work"/runtime/speech-dispatcher/pid/*.pid; do
     [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null
   done
-  wait 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
-step() { echo "screen-reader: $*"; }
-
-fail() {
-  set +e
-  echo "screen-reader: FAILED: $*" >&2
+x11_fail_more() {
   echo "screen-reader: heard since the last step (utterance $((mark + 1)) of $(wc -l <"$spoken") on):" >&2
   tail -n +"$((mark + 1))" "$spoken" | sed 's/^/  /' >&2
   cp "$spoken" "$artifacts/screen-reader-spoken.txt" 2>/dev/null
   cp "$work/orca-debug.txt" "$artifacts/screen-reader-orca-debug.txt" 2>/dev/null
-  if [ -n "${wm_pid:-}" ] && ! kill -0 "$wm_pid" 2>/dev/null; then
-    echo "screen-reader: the window manager is no longer running" >&2
-  fi
-  local log
-  for log in program openbox; do
-    [ -s "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log" >&2
-  done
-  report_screen "$artifacts/screen-reader-failure.png" "screen-reader:"
-  exit 1
+  [ -s "$work/program.log" ] && sed "s/^/  program: /" "$work/program.log" >&2
 }
 
 # --- what was heard ---------------------------------------------------------
@@ -144,8 +125,11 @@ accessible_tree() {
   cp "$work/tree-$1.txt" "$artifacts/screen-reader-tree-$1.txt"
 }
 
+# Sends key $1 once speech has settled and, while the program runs, once
+# one of its windows holds the focus.
 press() {
   settle
+  [ -n "$program_pid" ] && wait_for_focus_of_process "$program_pid"
   mark="$(wc -l <"$spoken")"
   xdotool key --clearmodifiers "$1"
 }
@@ -192,13 +176,9 @@ EOF
 
 step "starting the accessibility bus, openbox and Orca on display $DISPLAY"
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-start_window_manager "$work/openbox.log" "$kWaitSeconds" || fail "the window manager did not start"
-pids+=("$wm_pid")
 orca --replace --debug-file="$work/orca-debug.txt" >"$work/orca.log" 2>&1 &
 pids+=($!)
 expect "Screen reader on."
-
-x11_leak_suppressions "$work/lsan.supp"
 
 step "starting the program"
 (cd "$quiz" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program") >"$work/program.log" 2>&1 &

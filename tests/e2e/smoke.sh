@@ -16,116 +16,45 @@
 # manager, which asks the program to close the window (WM_DELETE_WINDOW), so
 # the program's close handlers run. `xdotool windowclose` would destroy the
 # window behind the program's back instead, and without a window manager
-# nothing answers Alt+F4.
+# nothing answers Alt+F4. A key goes to a window only once it holds the
+# focus (send_key in x11-lib.sh).
 #
 # Every wait is bounded. On failure it prints the windows it saw and the
 # program's output, and saves a picture of the screen to
 # ARTIFACT_FOLDER/smoke-failure.png. Needs xvfb-run, xauth, xdotool, wmctrl,
 # openbox, xprop and iconv; ImageMagick's import for the failure picture.
 set -euo pipefail
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/x11-lib.sh"
 
 readonly kWaitSeconds=20
-readonly kDisplaySize=1280x1024x24
 
 if [ $# -ne 3 ] && [ "${1:-}" != --inside ]; then
   echo "usage: smoke.sh PROGRAM QUIZ_FOLDER ARTIFACT_FOLDER" >&2
   exit 2
 fi
-if [ "$1" != --inside ]; then
-  exec xvfb-run -a -s "-screen 0 $kDisplaySize" "$0" --inside "$@"
-fi
+x11_enter_display smoke 1280x1024x24 "$@"
 shift
-source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/x11-lib.sh"
 
 program="$(realpath "$1")"
 quiz="$(realpath "$2")"
-artifacts="$3"
-mkdir -p "$artifacts"
-artifacts="$(realpath "$artifacts")"
-
-work="$(mktemp -d)"
+x11_open "$3"
 log="$work/program.log"
-wm_pid=""
 program_pid=""
 
-cleanup() {
-  set +e
+x11_cleanup_more() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
-step() { echo "smoke: $*"; }
-
-# Prints what is on the screen and what the program wrote, saves a picture
-# of the screen, and ends the test.
-fail() {
-  echo "smoke: FAILED: $*" >&2
-  report_screen "$artifacts/smoke-failure.png" "smoke:"
+x11_fail_more() {
   if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
     echo "smoke: the program is no longer running" >&2
-  fi
-  if [ -n "$wm_pid" ] && ! kill -0 "$wm_pid" 2>/dev/null; then
-    echo "smoke: the window manager is no longer running" >&2
-  fi
-  if [ -s "$work/openbox.log" ]; then
-    echo "smoke: window manager output:" >&2
-    sed 's/^/  /' "$work/openbox.log" >&2
   fi
   if [ -s "$work/xdotool.log" ]; then
     echo "smoke: xdotool failed while it looked for windows:" >&2
     sed 's/^/  /' "$work/xdotool.log" >&2
   fi
   echo "smoke: program output:" >&2
-  sed 's/^/  /' "$log" >&2 2>/dev/null || true
-  exit 1
-}
-
-# A regular expression that matches exactly `text`.
-exact_name() {
-  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')"
-}
-
-# Prints the ids of the visible windows named exactly $1. Returns 1 when
-# there is none, and 2 when xdotool failed, as it does when a window
-# vanishes while it looks at it.
-find_windows() {
-  local found status=0
-  found="$(timeout 5 xdotool search --onlyvisible --name "$(exact_name "$1")" 2>"$work/xdotool.err")" ||
-    status=$?
-  if [ "$status" -ne 0 ]; then
-    if [ "$status" -eq 124 ] || [ -s "$work/xdotool.err" ]; then
-      { echo "looking for \"$1\" (status $status):"; cat "$work/xdotool.err"; } >>"$work/xdotool.log"
-      return 2
-    fi
-    return 1
-  fi
-  printf '%s\n' "$found"
-}
-
-# Prints the id of a visible window named exactly $1, waiting for it.
-wait_for_window() {
-  local found deadline=$((SECONDS + kWaitSeconds))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    if found="$(find_windows "$1")"; then
-      printf '%s\n' "$found" | head -n 1
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no window \"$1\" appeared within $kWaitSeconds s"
-}
-
-wait_until_gone() {
-  local status deadline=$((SECONDS + kWaitSeconds))
-  while [ "$SECONDS" -le "$deadline" ]; do
-    status=0
-    find_windows "$1" >/dev/null || status=$?
-    [ "$status" -eq 1 ] && return 0
-    sleep 0.1
-  done
-  fail "the window \"$1\" is still visible after $kWaitSeconds s"
+  sed 's/^/  /' "$log" >&2 2>/dev/null
 }
 
 # Waits until window $1 is in the ICCCM state $2 (Normal, Iconic).
@@ -136,13 +65,6 @@ wait_for_window_state() {
     sleep 0.1
   done
   fail "the window $1 is not in the state $2 after $kWaitSeconds s: $(xprop -id "$1" WM_STATE 2>&1 | tr '\n' ' ')"
-}
-
-# Closes window $1 with Alt+F4, as the user would.
-close_window() {
-  timeout "$kWaitSeconds" xdotool windowactivate --sync "$1" ||
-    fail "cannot activate the window $1"
-  xdotool key --clearmodifiers alt+F4
 }
 
 # The task file's first line, the first topic's name, in UTF-8. The file is
@@ -183,12 +105,6 @@ cp -R "$quiz/." "$work/quiz"
 topic="$(first_topic "$work/quiz/1.txt")"
 topic_count="$(tr -d '\r' <"$work/quiz/1.txt" | grep -c '^#$' || true)"
 [ -n "$topic" ] && [ "$topic_count" -gt 0 ] || fail "no topic found in $quiz/1.txt"
-
-step "starting the window manager on display $DISPLAY"
-start_window_manager "$work/openbox.log" "$kWaitSeconds" ||
-  fail "the window manager did not start within $kWaitSeconds s"
-
-x11_leak_suppressions "$work/lsan.supp"
 
 step "starting $program on a copy of $quiz, from another folder"
 mkdir "$work/elsewhere"

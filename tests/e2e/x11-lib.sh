@@ -47,3 +47,159 @@ start_window_manager() {
     sleep 0.1
   done
 }
+
+# --- the shared opening -----------------------------------------------------
+#
+# A test script starts with
+#
+#   source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/x11-lib.sh"
+#   x11_enter_display NAME SIZE "$@"   # runs the script again inside Xvfb
+#   shift                              # drops --inside
+#   x11_open ARTIFACT_FOLDER           # work folder, cleanup, openbox
+#
+# and may define x11_cleanup_more and x11_fail_more, which the shared
+# cleanup and fail() call first. Every wait lasts at most kWaitSeconds,
+# which the script sets before x11_open. Keys go to a window only once it
+# holds the focus (send_key, close_window, wait_for_focus_of_process).
+
+# x11_enter_display NAME SIZE ARGS...
+# Outside the display: runs the calling script again with --inside and ARGS
+# in a virtual X server of screen SIZE (such as 1280x1024x24), inside the
+# command in the array x11_wrapper (such as dbus-run-session --) when the
+# script has set one; never returns. Inside it: sets x11_name to NAME; the
+# script then shifts --inside off its arguments.
+x11_enter_display() {
+  x11_name="$1"
+  local size="$2"
+  shift 2
+  if [ "${1:-}" != --inside ]; then
+    exec xvfb-run -a -s "-screen 0 $size" "${x11_wrapper[@]}" "$(realpath "$0")" --inside "$@"
+  fi
+}
+
+step() { echo "$x11_name: $*"; }
+
+# Ends the test: what the script adds (x11_fail_more), the visible windows,
+# a picture of the screen, the window manager's state and output.
+fail() {
+  set +e
+  echo "$x11_name: FAILED: $*" >&2
+  declare -F x11_fail_more >/dev/null && x11_fail_more
+  report_screen "$x11_artifacts/$x11_name-failure.png" "$x11_name:"
+  if [ -n "${wm_pid:-}" ] && ! kill -0 "$wm_pid" 2>/dev/null; then
+    echo "$x11_name: the window manager is no longer running" >&2
+  fi
+  if [ -s "$work/openbox.log" ]; then
+    echo "$x11_name: window manager output:" >&2
+    sed 's/^/  /' "$work/openbox.log" >&2
+  fi
+  exit 1
+}
+
+x11_cleanup() {
+  set +e
+  declare -F x11_cleanup_more >/dev/null && x11_cleanup_more
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# x11_open ARTIFACT_FOLDER
+# Inside the display: makes the work folder $work, removed at the end,
+# sets the leak suppressions and starts the window manager.
+x11_open() {
+  mkdir -p "$1"
+  x11_artifacts="$(realpath "$1")"
+  work="$(mktemp -d)"
+  wm_pid=""
+  trap x11_cleanup EXIT
+  x11_leak_suppressions "$work/lsan.supp"
+  step "starting the window manager on display $DISPLAY"
+  start_window_manager "$work/openbox.log" "$kWaitSeconds" ||
+    fail "the window manager did not start within $kWaitSeconds s"
+}
+
+# A regular expression that matches exactly `text`.
+exact_name() {
+  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')"
+}
+
+# Prints the ids of the visible windows named exactly $1. Returns 1 when
+# there is none, and 2 when xdotool failed, as it does when a window
+# vanishes while it looks at it.
+find_windows() {
+  local found status=0
+  found="$(timeout 5 xdotool search --onlyvisible --name "$(exact_name "$1")" 2>"$work/xdotool.err")" ||
+    status=$?
+  if [ "$status" -ne 0 ]; then
+    if [ "$status" -eq 124 ] || [ -s "$work/xdotool.err" ]; then
+      { echo "looking for \"$1\" (status $status):"; cat "$work/xdotool.err"; } >>"$work/xdotool.log"
+      return 2
+    fi
+    return 1
+  fi
+  printf '%s\n' "$found"
+}
+
+# True when a window named exactly $1 is visible.
+visible() {
+  find_windows "$1" >/dev/null
+}
+
+# Prints the id of a visible window named exactly $1, waiting for it.
+wait_for_window() {
+  local found deadline=$((SECONDS + kWaitSeconds))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    if found="$(find_windows "$1")"; then
+      printf '%s\n' "$found" | head -n 1
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window \"$1\" appeared within $kWaitSeconds s"
+}
+
+# Waits until no visible window is named exactly $1.
+wait_until_gone() {
+  local status deadline=$((SECONDS + kWaitSeconds))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    status=0
+    find_windows "$1" >/dev/null || status=$?
+    [ "$status" -eq 1 ] && return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" is still visible after $kWaitSeconds s"
+}
+
+# Waits until window $1 holds the keyboard focus, asking the window manager
+# to activate it while it does not: a key sent before then would go to
+# another window, or nowhere.
+wait_for_focus() {
+  local deadline=$((SECONDS + kWaitSeconds))
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+    [ "$SECONDS" -le "$deadline" ] || fail "the window $1 did not take the focus within $kWaitSeconds s"
+    xdotool windowactivate "$1" 2>/dev/null || true
+    sleep 0.1
+  done
+}
+
+# Waits until a window of process $1 holds the keyboard focus.
+wait_for_focus_of_process() {
+  local deadline=$((SECONDS + kWaitSeconds))
+  until [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$1" ]; do
+    [ "$SECONDS" -le "$deadline" ] || fail "no window of process $1 took the focus within $kWaitSeconds s"
+    sleep 0.1
+  done
+}
+
+# send_key WINDOW KEY: sends KEY to window WINDOW once it holds the focus.
+send_key() {
+  wait_for_focus "$1"
+  xdotool key --clearmodifiers "$2"
+}
+
+# Closes window $1 with Alt+F4, as the user does: the window manager asks
+# the program to close it (WM_DELETE_WINDOW), so its close handlers run.
+close_window() {
+  send_key "$1" alt+F4
+}

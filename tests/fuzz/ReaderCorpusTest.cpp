@@ -1,8 +1,5 @@
 #include "fuzz/ReaderProperties.h"
 
-#include "content/RegularFile.h"
-#include "content/TopicsInParts.h"
-#include "tests/support/TaskFileDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -58,22 +54,6 @@ TEST_P(FuzzInputTest, readerKeepsItsRules)
     ASSERT_TRUE(probe.is_open()) << GetParam();
     const auto fault = findReaderFault(readBytes(GetParam()));
     EXPECT_FALSE(fault.has_value()) << GetParam() << ": " << fault.value_or("");
-}
-
-// The same inputs read from their files in two, three and four parts, as
-// the program reads a large file: what the parts give is what a whole read
-// gives.
-TEST_P(FuzzInputTest, readInPartsGivesWhatAWholeReadGives)
-{
-    const std::string bytes = readBytes(GetParam());
-    const std::string whole = describe(parseTaskFile(bytes, ReadDetail::TopicsOnly));
-    const RegularFile file(GetParam(), kMaxTaskFileBytes);
-    ASSERT_TRUE(file.isOpen()) << GetParam();
-    for (const std::size_t parts : {2, 3, 4}) {
-        if (std::optional<TaskFile> read = readTopicsInParts(file, parts)) {
-            EXPECT_EQ(describe(std::move(*read)), whole) << GetParam() << " in " << parts << " parts";
-        }
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputTest, ::testing::ValuesIn(fuzzInputs()),

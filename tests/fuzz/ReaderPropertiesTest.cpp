@@ -41,12 +41,12 @@ TEST_P(BrokenResultTest, isReported)
 INSTANTIATE_TEST_SUITE_P(
     ReaderProperties, BrokenResultTest,
     ::testing::Values(
-        BrokenResultCase{"answerOf31Characters", [](TaskFile& f) { f.topics[1].items[0].answer = std::string(31, 'a'); }},
+        BrokenResultCase{"answerOf31Characters", [](TaskFile& f) { f.topics[1].items()[0].answer = std::string(31, 'a'); }},
         BrokenResultCase{"questionOf31CyrillicCharacters",
-                         [](TaskFile& f) { f.topics[0].items[1].question = kCyrillic30 + "ж"; }},
+                         [](TaskFile& f) { f.topics[0].items()[1].question = kCyrillic30 + "ж"; }},
         BrokenResultCase{"invalidUtf8Name", [](TaskFile& f) { f.topics[0].name = "\xE0\xE1"; }},
         BrokenResultCase{"invalidUtf8Picture", [](TaskFile& f) { f.topics[1].picture = "p\xC0\xAF.bmp"; }},
-        BrokenResultCase{"invalidUtf8Answer", [](TaskFile& f) { f.topics[0].items[0].answer = "\xED\xA0\x80"; }},
+        BrokenResultCase{"invalidUtf8Answer", [](TaskFile& f) { f.topics[0].items()[0].answer = "\xED\xA0\x80"; }},
         BrokenResultCase{"invalidUtf8CutText",
                          [](TaskFile& f) { f.notes.push_back({ReadNote::Kind::TextCut, 3, "\xFF"}); }},
         BrokenResultCase{"itemLinePastTheEnd", [](TaskFile& f) { f.lines[1].items[0] = kTwoBlocksLines + 1; }},
@@ -55,14 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                          [](TaskFile& f) { f.notes.push_back({ReadNote::Kind::BlockClosedByEnd, 10, {}}); }},
         BrokenResultCase{"lineTableShorterThanTopics", [](TaskFile& f) { f.lines.pop_back(); }},
         BrokenResultCase{"itemWithoutItsLine", [](TaskFile& f) { f.lines[0].items.pop_back(); }},
-        BrokenResultCase{"itemMarkedUsed", [](TaskFile& f) { f.topics[0].items[0].used = true; }}),
+        BrokenResultCase{"itemMarkedUsed", [](TaskFile& f) { f.topics[0].items()[0].used = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReaderProperties, thirtyCyrillicCharactersAreNoFault)
 {
     TaskFile file = parseTaskFile(kTwoBlocks);
-    file.topics[0].items[0].question = kCyrillic30;
-    file.topics[0].items[0].answer = kCyrillic30;
+    file.topics[0].items()[0].question = kCyrillic30;
+    file.topics[0].items()[0].answer = kCyrillic30;
     EXPECT_EQ(findTaskFileFault(file, kTwoBlocksLines), std::nullopt);
 }
 

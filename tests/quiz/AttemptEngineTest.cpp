@@ -1,3 +1,4 @@
+#include "content/TaskFileReader.h"
 #include "quiz/AttemptEngine.h"
 
 #include "quiz/ClockSeededRandom.h"
@@ -95,7 +96,7 @@ protected:
 
 TEST_F(AttemptEngineTest, StartReservesSlotCopiesItemsAndPrepareShowsTheFirstQuestion)
 {
-    state.topics[kFiveItems].items[1].used = true;
+    state.topics[kFiveItems].items()[1].used = true;
 
     const StartResult start = engine.startAttempt(kFiveItems);
 
@@ -137,24 +138,25 @@ TEST_F(AttemptEngineTest, StartReservesSlotCopiesItemsAndPrepareShowsTheFirstQue
     EXPECT_TRUE(state.current[1].used);
 }
 
-// A topic read for the program keeps its items encoded until it is played.
-TEST_F(AttemptEngineTest, ItemsStillEncodedCountTowardsTheFiveAndArePlayedInFileOrder)
+// A topic read for the program, whose items are decoded when it is first
+// played, counts them all towards the five and plays them in file order.
+TEST_F(AttemptEngineTest, TopicReadForTheProgramIsPlayedInFileOrder)
 {
-    state.topics[kFourItems].encoded.add("q4", "a4");
+    state.topics = parseTaskFile("T\np.bmp\nq0-a0\nq1-a1\nq2-a2\nq3-a3\n\xE2\xEE\xEF\xF0\xEE\xF1-a4\n#\n",
+                                 ReadDetail::TopicsOnly)
+                       .topics;
 
-    ASSERT_TRUE(engine.startAttempt(kFourItems).started);
+    ASSERT_TRUE(engine.startAttempt(0).started);
 
     ASSERT_EQ(state.current.size(), 5u);
     EXPECT_EQ(state.current[3].question, "q3");
-    EXPECT_EQ(state.current[4].question, "q4");
+    EXPECT_EQ(state.current[4].question, "вопрос");
     EXPECT_EQ(state.current[4].answer, "a4");
-    EXPECT_TRUE(state.topics[kFourItems].encoded.empty());
-    EXPECT_EQ(state.topics[kFourItems].items.size(), 5u);
 }
 
 TEST_F(AttemptEngineTest, RightAnswerIsAppendedToTheQuestionWithADashAndNoSpaces)
 {
-    state.topics[kFiveItems].items[2] = {"Столица Франции", "Париж", false};
+    state.topics[kFiveItems].items()[2] = {"Столица Франции", "Париж", false};
     startFiveItemTopic(2, 3);
 
     EXPECT_EQ(engine.answer(3), StepResult::Continues);

@@ -446,11 +446,11 @@ void HostilePicturesTest::hugePicturesAreKeptAtTheSizeTheyAreShown()
     scrollBar->setValue(scrollBar->maximum());
     QCoreApplication::processEvents();
     QCOMPARE(windows.reporter.messages, QStringList());
-    const QSize mostAhead = TForm1::picturePixels(TForm1::kRatioAhead);
+    const QSize most = TForm1::picturePixels(windows.form1.devicePixelRatioF());
     for (const QLabel* image : windows.form1.topicImages()) {
         QVERIFY(image);
         const QSize kept = image->pixmap().size();
-        QVERIFY2(!kept.isEmpty() && kept.width() <= mostAhead.width() && kept.height() <= mostAhead.height(),
+        QVERIFY2(!kept.isEmpty() && kept.width() <= most.width() && kept.height() <= most.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(kept.width()).arg(kept.height())));
     }
     QVERIFY2(memory.rise() < 300 * kMegabyte, qPrintable(memory.describe()));

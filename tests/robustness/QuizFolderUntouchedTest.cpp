@@ -5,6 +5,7 @@
 #include "tests/screens/QuizFolder.h"
 #include "tests/screens/TemporaryHome.h"
 #include "tests/screens/TrainerWindows.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -14,7 +15,6 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -250,14 +250,14 @@ void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas()
     QVERIFY(folder.isValid());
     QVERIFY(copyExamples());
     const QStringList before = snapshot(fs::current_path());
-    QTemporaryDir elsewhere;
-    QVERIFY(elsewhere.isValid());
+    const TemporaryFolder elsewhereFolder;
+    const QString elsewhere = QString::fromStdString(elsewhereFolder.path().string());
 
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QStringList arguments;
     if (namedFromElsewhere) {
-        program.setWorkingDirectory(elsewhere.path());
+        program.setWorkingDirectory(elsewhere);
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -278,7 +278,7 @@ void QuizFolderUntouchedTest::programStartingUpLeavesTheFolderAsItWas()
     QVERIFY(program.waitForFinished(10000));
 
     QCOMPARE(snapshot(fs::current_path()), before);
-    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(QuizFolderUntouchedTest)

@@ -2,6 +2,7 @@
 // answer with an error instead of waiting or filling the memory.
 
 #include "content/TaskFileReader.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,9 @@ namespace fs = std::filesystem;
 
 class TaskFileKindsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path()
-                  / ("quiz-task-file-kinds-" + std::to_string(::getpid()) + "-"
-                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string taskFile() const { return (folder_ / kTaskFileName).string(); }
 
-    fs::path folder_;
+    trainer::testing::TemporaryFolder folder_;
 };
 
 TEST_F(TaskFileKindsTest, namedPipeIsAnErrorNotAWait)

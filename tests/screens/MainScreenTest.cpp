@@ -54,7 +54,6 @@ private slots:
     void badTopicPicturesAreReportedAndEveryTopicStaysChoosable();
     void pictureErrorsFarDownTheListAreReportedOnceShownInTopicOrder();
     void rowScrolledInBeforeTheChecksReportsItsPictureOnce();
-    void firstRowsShowThePicturesLoadedAhead();
     void topicWithTooFewItemsIsRefused();
     void settingsReplaceTopicsUntilAccepted_data();
     void settingsReplaceTopicsUntilAccepted();
@@ -91,10 +90,12 @@ void MainScreenTest::topicRowsFollowTheLayout()
     auto* area = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea");
     const auto& images = windows.form1.topicImages();
     const auto& buttons = windows.form1.topicButtons();
-    // The rows in view are made at once, as many as the reading ahead
-    // loads pictures for; the others as they scroll into view.
+    // The rows in view are made at once; the others as they scroll into
+    // view.
     const auto madeRows = std::count_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b != nullptr; });
-    QCOMPARE(std::size_t(madeRows), TForm1::rowsInFirstView(std::size_t(topicCount)));
+    const auto rowsInView =
+        std::count_if(pictureTops.begin(), pictureTops.end(), [](int top) { return top < TForm1::kClientHeight; });
+    QCOMPARE(madeRows, rowsInView);
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     QCOMPARE(int(images.size()), topicCount);
     QCOMPARE(int(buttons.size()), topicCount);
@@ -262,45 +263,6 @@ void MainScreenTest::rowScrolledInBeforeTheChecksReportsItsPictureOnce()
     scrollBar->setValue(0);
     QTest::qWait(50);
     QCOMPARE(windows.reporter.messages, reported);
-}
-
-void MainScreenTest::firstRowsShowThePicturesLoadedAhead()
-{
-    QuizFolder folder;
-    folder.writeQuiz(numberedTopics(7));
-    folder.writeGarbage(QStringLiteral("basa/t2.bmp"));
-    TrainerWindows windows;
-    QCOMPARE(windows.reporter.messages, QStringList{kNotABitmap});
-    windows.reporter.messages.clear();
-
-    // Loaded while the files are there.
-    const std::vector<tzadanie>& topics = windows.state.topics;
-    QCOMPARE(TForm1::rowsInFirstView(topics.size()), std::size_t(5));
-    TopicPicturesAhead ahead = loadFirstTopicPictures(PictureLoader(), topics, 5, TForm1::picturePixels(1));
-    QCOMPARE(ahead.loaded.size(), std::size_t(5));
-    QCOMPARE(ahead.errors.size(), std::size_t(5));
-    for (std::size_t i = 0; i < ahead.loaded.size(); ++i) {
-        QCOMPARE(bool(ahead.errors[i]), i == 1);
-        QCOMPARE(ahead.loaded[i].isNull(), i == 1);
-    }
-
-    // The rows in view show what was loaded although the files are gone;
-    // the pictures of the other rows, gone as well, are reported once the
-    // window is shown, and their rows stay empty when made.
-    for (int number = 1; number <= 7; ++number)
-        folder.remove(QStringLiteral("basa/t%1.bmp").arg(number));
-    windows.form1.showTopics(std::move(ahead));
-    QCOMPARE(windows.reporter.messages, QStringList{kNotABitmap});
-    QVERIFY(showAndWait(windows.form1));
-    const QStringList reported{kNotABitmap, QStringLiteral("Cannot open file basa/t6.bmp."),
-                               QStringLiteral("Cannot open file basa/t7.bmp.")};
-    QTRY_COMPARE(windows.reporter.messages, reported);
-    QScrollBar* scrollBar = TrainerWindows::control<QScrollArea>(windows.form1, "TopicArea")->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
-    QCOMPARE(windows.reporter.messages, reported);
-    const auto& images = windows.form1.topicImages();
-    for (std::size_t i = 0; i < topics.size(); ++i)
-        QCOMPARE(images[i]->pixmap().isNull(), i == 1 || i >= 5);
 }
 
 void MainScreenTest::topicWithTooFewItemsIsRefused()

@@ -20,10 +20,9 @@ QByteArray taskFile(const std::vector<TopicFixture>& topics)
     return text.toUtf8();
 }
 
-QuizFolder::QuizFolder() : previous_(QDir::currentPath())
+QuizFolder::QuizFolder() : previous_(QDir::currentPath()), root_(QString::fromStdString(dir_.path().string()))
 {
-    if (dir_.isValid())
-        QDir::setCurrent(dir_.path());
+    QDir::setCurrent(root_.path());
 }
 
 QuizFolder::~QuizFolder()
@@ -33,24 +32,24 @@ QuizFolder::~QuizFolder()
 
 bool QuizFolder::isValid() const
 {
-    return dir_.isValid() && QDir::currentPath() == QDir(dir_.path()).canonicalPath();
+    return QDir::currentPath() == root_.canonicalPath();
 }
 
 QString QuizFolder::path() const
 {
-    return dir_.path();
+    return root_.path();
 }
 
 void QuizFolder::writeTaskFile(const QByteArray& bytes) const
 {
-    QFile file(dir_.filePath(QStringLiteral("1.txt")));
+    QFile file(root_.filePath(QStringLiteral("1.txt")));
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
 }
 
 void QuizFolder::writeFile(const QString& relativePath, const QByteArray& bytes) const
 {
-    const QString path = dir_.filePath(relativePath);
+    const QString path = root_.filePath(relativePath);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -69,7 +68,7 @@ void QuizFolder::writeQuiz(const std::vector<TopicFixture>& topics) const
 
 void QuizFolder::writePicture(const QString& relativePath, QColor colour, QSize size) const
 {
-    const QString path = dir_.filePath(relativePath);
+    const QString path = root_.filePath(relativePath);
     QDir().mkpath(QFileInfo(path).path());
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -78,7 +77,7 @@ void QuizFolder::writePicture(const QString& relativePath, QColor colour, QSize 
 
 void QuizFolder::writeDrawing(const QString& relativePath, QColor background, QColor figure) const
 {
-    const QString path = dir_.filePath(relativePath);
+    const QString path = root_.filePath(relativePath);
     QDir().mkpath(QFileInfo(path).path());
     QImage image(46, 23, QImage::Format_RGB32);
     image.fill(background);
@@ -95,7 +94,7 @@ void QuizFolder::writeFeedbackPictures() const
 
 void QuizFolder::writeGarbage(const QString& relativePath) const
 {
-    const QString path = dir_.filePath(relativePath);
+    const QString path = root_.filePath(relativePath);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -104,7 +103,7 @@ void QuizFolder::writeGarbage(const QString& relativePath) const
 
 void QuizFolder::remove(const QString& relativePath) const
 {
-    QFile::remove(dir_.filePath(relativePath));
+    QFile::remove(root_.filePath(relativePath));
 }
 
 }  // namespace trainer::testing

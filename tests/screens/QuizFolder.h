@@ -1,10 +1,12 @@
 #pragma once
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QSize>
+#include <QDir>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <vector>
 
@@ -25,8 +27,8 @@ struct TopicFixture {
 // The bytes of a UTF-8 task file holding `topics`.
 QByteArray taskFile(const std::vector<TopicFixture>& topics);
 
-// A fresh temporary folder that is the working folder while the object
-// lives. The previous working folder comes back when it goes.
+// A fresh temporary folder (TemporaryFolder) that is the working folder
+// while the object lives. The previous working folder comes back when it goes.
 class QuizFolder {
 public:
     QuizFolder();
@@ -59,7 +61,8 @@ public:
 
 private:
     QString previous_;
-    QTemporaryDir dir_;
+    TemporaryFolder dir_;
+    QDir root_;
 };
 
 }  // namespace trainer::testing

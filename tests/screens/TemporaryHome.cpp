@@ -6,7 +6,7 @@ namespace trainer::testing {
 
 TemporaryHome::TemporaryHome() : previousHome_(qgetenv("HOME")), previousConfig_(qgetenv("XDG_CONFIG_HOME"))
 {
-    qputenv("HOME", dir_.path().toLocal8Bit());
+    qputenv("HOME", QByteArray(dir_.path().c_str()));
     // The desktop's settings of folders are read below the home, where there are none.
     qunsetenv("XDG_CONFIG_HOME");
 }
@@ -22,7 +22,7 @@ TemporaryHome::~TemporaryHome()
 
 QString TemporaryHome::documents() const
 {
-    return QDir(dir_.path()).filePath(QStringLiteral("Documents"));
+    return QDir(path()).filePath(QStringLiteral("Documents"));
 }
 
 bool TemporaryHome::makeDocuments() const

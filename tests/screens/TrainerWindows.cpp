@@ -13,7 +13,7 @@ namespace trainer::testing {
 TrainerWindows::TrainerWindows(std::uint64_t seed) : program(reporter, std::make_unique<ClockSeededRandom>(seed)) {}
 
 TrainerWindows::TrainerWindows(const std::optional<QuizLocation>& quiz, std::uint64_t seed, const QuizMemory* memory)
-    : program(reporter, std::make_unique<ClockSeededRandom>(seed), QuizReadAhead(quiz), memory)
+    : program(reporter, std::make_unique<ClockSeededRandom>(seed), quiz, memory)
 {
 }
 

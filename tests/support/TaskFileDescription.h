@@ -1,22 +1,19 @@
 #pragma once
 
 #include "content/TaskFileReader.h"
-#include "content/TopicItems.h"
 
 #include <string>
 
 namespace trainer {
 
-// Everything a read gives, one line per fact, for comparing two reads;
-// items still encoded are decoded first.
-inline std::string describe(TaskFile file)
+// Everything a read gives, one line per fact, for comparing two reads.
+inline std::string describe(const TaskFile& file)
 {
-    decodeAllItems(file.topics);
     std::string out = file.encoding == TaskFileEncoding::Utf8 ? "utf-8\n" : "windows-1251\n";
     for (std::size_t t = 0; t < file.topics.size(); ++t) {
         const tzadanie& topic = file.topics[t];
         out += "topic [" + topic.name + "] [" + topic.picture + "]\n";
-        for (const tvopros& item : topic.items)
+        for (const tvopros& item : topic.items())
             out += "  item [" + item.question + "] [" + item.answer + "]" + (item.used ? " used" : "") + "\n";
     }
     for (const TopicLines& lines : file.lines) {
