@@ -1,5 +1,7 @@
 #include "checker/TaskFileCheck.h"
 
+#include "checker/PictureProbe.h"
+
 #include "content/QuizFileLocator.h"
 #include "content/QuizLocation.h"
 #include "pictures/FeedbackPictures.h"
@@ -21,40 +23,6 @@ std::string inGuillemets(std::string_view text)
     return "«" + std::string(text) + "»";
 }
 
-// Whether a picture could be loaded, and the program's text when not.
-struct PictureOutcome {
-    bool ok = true;
-    bool found = true;
-    std::string error;
-};
-
-// Loads each picture name once with the program's loader.
-class PictureProbe {
-public:
-    explicit PictureProbe(const std::filesystem::path& folder) : locator_(folder), loader_(folder) {}
-
-    const PictureOutcome& probe(const std::string& name)
-    {
-        const auto known = outcomes_.find(name);
-        if (known != outcomes_.end())
-            return known->second;
-        PictureOutcome outcome;
-        try {
-            loader_.load(name);
-        } catch (const PictureError& error) {
-            outcome.ok = false;
-            outcome.found = locator_.locate(name).has_value();
-            outcome.error = error.what();
-        }
-        return outcomes_.emplace(name, std::move(outcome)).first->second;
-    }
-
-private:
-    QuizFileLocator locator_;
-    PictureLoader loader_;
-    std::map<std::string, PictureOutcome> outcomes_;
-};
-
 // The topic whose lines include `line`: the last one starting at or before it.
 std::optional<std::size_t> topicOfLine(const TaskFile& file, std::size_t line)
 {
@@ -66,8 +34,8 @@ std::optional<std::size_t> topicOfLine(const TaskFile& file, std::size_t line)
 
 class Checker {
 public:
-    Checker(const TaskFile& file, const std::filesystem::path& folder, const ProblemSink& sink)
-        : file_(file), pictures_(folder), sink_(sink)
+    Checker(const TaskFile& file, PictureProbe* pictures, const ProblemSink& sink)
+        : file_(file), pictures_(pictures), sink_(sink)
     {
     }
 
@@ -120,9 +88,11 @@ private:
                 "в теме " + inGuillemets(topic.name) + " вопросов: " + std::to_string(topic.items().size())
                     + ", а нужно не меньше " + std::to_string(kMinimumItems) + ", тему нельзя начать");
 
-        const std::string picture = topicPictureName(topic);
-        if (const PictureOutcome& outcome = pictures_.probe(picture); !outcome.ok)
-            reportTopicPicture(index, picture, outcome);
+        if (pictures_) {
+            const std::string picture = topicPictureName(topic);
+            if (const PictureOutcome& outcome = pictures_->probe(picture); !outcome.ok)
+                reportTopicPicture(index, picture, outcome);
+        }
 
         std::map<std::string_view, std::size_t> firstLineOfAnswer;
         for (std::size_t i = 0; i < topic.items().size(); ++i) {
@@ -166,9 +136,11 @@ private:
 
     void checkFeedbackPictures()
     {
+        if (!pictures_)
+            return;
         for (const FeedbackPictureFacts& picture : kFeedbackPictures) {
             const std::string name = picture.file;
-            const PictureOutcome& outcome = pictures_.probe(name);
+            const PictureOutcome& outcome = pictures_->probe(name);
             if (outcome.ok)
                 continue;
             add(outcome.found ? CheckProblem::Kind::FeedbackPictureInvalid : CheckProblem::Kind::FeedbackPictureMissing,
@@ -179,7 +151,7 @@ private:
     }
 
     const TaskFile& file_;
-    PictureProbe pictures_;
+    PictureProbe* pictures_;  // nullptr: the pictures are not checked
     const ProblemSink& sink_;
 };
 
@@ -269,9 +241,15 @@ int TaskFileCheck::exitStatus() const
     return tally.exitStatus();
 }
 
+void checkTaskFile(const TaskFile& file, PictureProbe* pictures, const ProblemSink& sink)
+{
+    Checker(file, pictures, sink).run();
+}
+
 void checkTaskFile(const TaskFile& file, const std::filesystem::path& folder, const ProblemSink& sink)
 {
-    Checker(file, folder, sink).run();
+    PictureProbe pictures(folder);
+    checkTaskFile(file, &pictures, sink);
 }
 
 TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder)

@@ -95,6 +95,13 @@ TaskFileCheck checkTaskFile(TaskFile file, const std::filesystem::path& folder);
 // with the number of problems.
 void checkTaskFile(const TaskFile& file, const std::filesystem::path& folder, const ProblemSink& sink);
 
+class PictureProbe;
+
+// Checks `file` as above with pictures looked up by `pictures`, which keeps
+// what it found for later checks; with nullptr the pictures are not
+// checked.
+void checkTaskFile(const TaskFile& file, PictureProbe* pictures, const ProblemSink& sink);
+
 // Reads the quiz's task file with the program's reader and checks it with
 // the quiz's pictures. Throws TaskFileError, with the program's text after
 // the file's shown name, when the file cannot be read.

@@ -8,6 +8,7 @@
 #include "screens/ErrorReporter.h"
 #include "screens/FontConfigPreload.h"
 #include "screens/Navigation.h"
+#include "screens/QuizEditor.h"
 #include "screens/QuizMemory.h"
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
@@ -45,10 +46,20 @@ public:
     TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
                    const std::optional<QuizLocation>& firstQuiz = quizInWorkingFolder(),
                    const QuizMemory* memory = nullptr, FontConfigPreload* fontConfig = nullptr);
+
+    // Starts with the quiz editor on `quiz` (nothing: a new quiz with no
+    // folder yet) in place of the main window, which stays empty and
+    // hidden until the editor asks for its quiz to be played.
+    struct StartInEditor {
+        std::optional<QuizLocation> quiz;
+    };
+    TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource, StartInEditor editor,
+                   const QuizMemory* memory = nullptr, FontConfigPreload* fontConfig = nullptr);
     TrainerProgram(const TrainerProgram&) = delete;
     TrainerProgram& operator=(const TrainerProgram&) = delete;
 
-    // Shows the main window, the only one visible at start.
+    // Shows the main window, the only one visible at start, or the quiz
+    // editor when the program starts in it.
     void show();
 
     // Reads the task file of `quiz` and shows its topics in place of the
@@ -56,6 +67,17 @@ public:
     // is reported and the current topics stay. A quiz the user named is
     // remembered once read. Returns true when the quiz was read.
     bool open(const QuizLocation& quiz);
+
+    // Opens the quiz editor on `quiz` (nothing: a new quiz with no folder
+    // yet), shown and active, in place of the one open, which is closed
+    // first as its own close asks; when the user keeps that one, nothing
+    // changes. A quiz whose task file cannot be read is reported, and
+    // nothing opens. Returns the editor open afterwards, if any.
+    QuizEditor* edit(const std::optional<QuizLocation>& quiz);
+    // The quiz editor, while one is open.
+    QuizEditor* editor() const { return editor_.get(); }
+    // The quiz shown in the main window, once one has been read.
+    const std::optional<QuizLocation>& currentQuiz() const { return current_; }
 
     SharedState state;
     const std::unique_ptr<RandomSource> random;
@@ -67,12 +89,21 @@ public:
     TForm3& Form3();
 
 private:
+    struct Wiring {};
+    TrainerProgram(Wiring, ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
+                   const QuizMemory* memory, FontConfigPreload* fontConfig);
+    // The editor asks for its saved quiz to be played.
+    void play(const QuizLocation& quiz);
+
     ErrorReporter& reporter_;
     const QuizMemory* memory_;
     Navigation navigation_;
     // Declared last, so that they go before what they are wired to.
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;
+    std::optional<QuizLocation> current_;
+    bool startsInEditor_ = false;
+    std::unique_ptr<QuizEditor> editor_;
 };
 
 }  // namespace trainer

@@ -71,6 +71,17 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     connect(open, &QAction::triggered, this, &TForm1::openClick);
     ui->MainMenu1->addAction(open);
 
+    auto* create = new QAction(QStringLiteral("Создать викторину…"), this);
+    create->setObjectName(QStringLiteral("newQuizAction"));
+    create->setShortcut(QKeySequence::New);
+    connect(create, &QAction::triggered, this, &TForm1::newQuizAsked);
+    ui->MainMenu1->addAction(create);
+    auto* change = new QAction(QStringLiteral("Изменить викторину…"), this);
+    change->setObjectName(QStringLiteral("editQuizAction"));
+    change->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    connect(change, &QAction::triggered, this, &TForm1::editQuizAsked);
+    ui->MainMenu1->addAction(change);
+
     FormCreate();
 }
 

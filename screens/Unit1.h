@@ -25,8 +25,9 @@ class TForm1;
 namespace trainer {
 
 // The main window: one picture and one button per topic of the task file,
-// under "Настройки" the choice between control and training mode, and
-// «Открыть…» (Ctrl+O), which asks for another quiz.
+// under "Настройки" the choice between control and training mode,
+// «Открыть…» (Ctrl+O), which asks for another quiz, and the quiz editor's
+// «Создать викторину…» (Ctrl+N) and «Изменить викторину…» (Ctrl+E).
 class TForm1 : public QMainWindow, private LazyRows {
     Q_OBJECT
 
@@ -71,6 +72,10 @@ signals:
     void attemptStarted();
     // «Открыть…»: the user chose the folder or task file `path`.
     void quizChosen(const QString& path);
+    // «Создать викторину…»: a new quiz is to be made in the quiz editor.
+    void newQuizAsked();
+    // «Изменить викторину…»: the quiz shown is to be opened in the editor.
+    void editQuizAsked();
 
 protected:
     // Enter on a focused button presses it, as Space does: a topic button

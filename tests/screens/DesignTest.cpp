@@ -131,13 +131,16 @@ void DesignTest::windowsHaveTheirDesignedFrames()
     QCOMPARE(main.menuBar()->geometry().bottom() + 1, main.centralWidget()->y());
     QCOMPARE(main.minimumSize(), main.maximumSize());
     const QList<QAction*> menu = main.menuBar()->actions();
-    QCOMPARE(menu.size(), 2);
+    QCOMPARE(menu.size(), 4);
     QCOMPARE(menu.front()->objectName(), QStringLiteral("N1"));
     QCOMPARE(menu.front()->text(), QStringLiteral("Настройки"));
     QVERIFY(!menu.front()->menu());
-    QCOMPARE(menu.back()->text(), QStringLiteral("Открыть…"));
-    QCOMPARE(menu.back()->shortcut(), QKeySequence(QKeySequence::Open));
-    QVERIFY(!menu.back()->menu());
+    QCOMPARE(menu[1]->text(), QStringLiteral("Открыть…"));
+    QCOMPARE(menu[1]->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(menu[2]->text(), QStringLiteral("Создать викторину…"));
+    QCOMPARE(menu[3]->text(), QStringLiteral("Изменить викторину…"));
+    for (const QAction* item : menu)
+        QVERIFY(!item->menu());
 
     TForm2& quiz = windows_->form2;
     QCOMPARE(quiz.size(), QSize(889, 654));

@@ -1,0 +1,93 @@
+#include "screens/PictureImport.h"
+
+#include "content/PictureFileName.h"
+#include "pictures/PictureLoader.h"
+#include "screens/SafeFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace trainer {
+namespace {
+
+// The bytes of the regular file (or Qt resource) `path`, or nothing, with
+// the reason in `error`. A named pipe or a device is not opened.
+std::optional<QByteArray> readWholeFile(const QString& path, QString& error)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = QStringLiteral("файла нет");
+        return std::nullopt;
+    }
+    if (!info.isFile()) {
+        error = QStringLiteral("это не обычный файл");
+        return std::nullopt;
+    }
+    if (info.size() > PictureLoader::kMaxFileBytes) {
+        error = QStringLiteral("файл больше %1 МБ").arg(PictureLoader::kMaxFileBytes / (1024 * 1024));
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+QString copyWholeFile(const QString& source, const QString& target)
+{
+    QString error;
+    const auto bytes = readWholeFile(source, error);
+    if (!bytes)
+        return QStringLiteral("не читается %1: %2").arg(QDir::toNativeSeparators(source), error);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return QStringLiteral("не создаётся папка %1").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    return writeWholeFile(target, *bytes);
+}
+
+ImportedPicture importPicture(const QString& source, const QString& pictureFolder)
+{
+    ImportedPicture imported;
+    QString error;
+    const auto bytes = readWholeFile(source, error);
+    if (!bytes) {
+        imported.error = QStringLiteral("не читается %1: %2").arg(QDir::toNativeSeparators(source), error);
+        return imported;
+    }
+    if (!QDir().mkpath(pictureFolder)) {
+        imported.error = QStringLiteral("не создаётся папка %1").arg(QDir::toNativeSeparators(pictureFolder));
+        return imported;
+    }
+    const std::string safe = safePictureFileName(QFileInfo(source).fileName().toStdString());
+    const QDir folder(pictureFolder);
+    for (int n = 1;; ++n) {
+        const std::string name = n == 1 ? safe : numberedFileName(safe, n);
+        const QString target = folder.filePath(QString::fromStdString(name));
+        const QFileInfo existing(target);
+        if (existing.exists() || existing.isSymLink()) {
+            QString ignored;
+            if (existing.isFile() && readWholeFile(target, ignored) == bytes) {
+                imported.name = name;
+                return imported;
+            }
+            continue;
+        }
+        imported.error = writeWholeFile(target, *bytes);
+        if (imported.error.isEmpty())
+            imported.name = name;
+        return imported;
+    }
+}
+
+}  // namespace trainer

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace trainer {
+
+// A picture copied into a quiz's picture folder: the name it has there
+// (UTF-8, as the task file's picture line names it), or why it could not
+// be copied, in Russian.
+struct ImportedPicture {
+    std::string name;
+    QString error;
+};
+
+// Copies the picture file `source` into `pictureFolder` (made when
+// missing), never moving it, under a name made safe by
+// safePictureFileName. A file of that name with the same bytes is taken as
+// it is; one with other bytes keeps them, and the copy gets a number.
+ImportedPicture importPicture(const QString& source, const QString& pictureFolder);
+
+// Writes a copy of the file `source` (a regular file, a Qt resource
+// included) to `target` whole or not at all (see writeWholeFile). Returns
+// an empty text when copied, else the reason in Russian.
+QString copyWholeFile(const QString& source, const QString& target);
+
+}  // namespace trainer

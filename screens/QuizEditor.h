@@ -1,0 +1,159 @@
+#pragma once
+
+#include "checker/DocumentCheck.h"
+#include "content/QuizLocation.h"
+#include "content/TaskDocument.h"
+#include "screens/EditedQuiz.h"
+#include "screens/ErrorReporter.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QTableView;
+class QUndoStack;
+
+namespace trainer {
+
+class ItemsTableModel;
+class TopicListModel;
+
+// The quiz editor, «Редактор викторины»: the topics of a quiz in a list
+// (added, removed, renamed, moved), the chosen topic's picture and its
+// items in a table (rows added, removed, moved, edited in place, pasted
+// from a spreadsheet or imported from a CSV or TSV file), and a panel of
+// what the checks find, kept up to date as the quiz is edited. Every edit
+// can be undone and redone; the title marks unsaved changes, and closing
+// with unsaved changes asks whether to save them. «Проверить в
+// тренажёре» (F5) saves the quiz and asks for it to be opened in the
+// trainer.
+class QuizEditor : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // What a «Сохранить как…» asks: the folder to save in, and the
+    // format, or nothing to keep the quiz's own (a new quiz's: the one the
+    // writer picks).
+    struct SaveAsAnswer {
+        QString folder;
+        std::optional<TaskFileFormat> format;
+    };
+    // The dialogs the editor asks through; tests put their own answers in.
+    struct Questions {
+        // Nothing when the user cancels.
+        std::function<std::optional<SaveAsAnswer>(QWidget& window, const EditedQuiz& quiz)> saveAs;
+        // A picture file, or an empty text when the user cancels.
+        std::function<QString(QWidget& window)> picture;
+        // A CSV or TSV file, or an empty text when the user cancels.
+        std::function<QString(QWidget& window)> table;
+        // «Сохранить изменения?»: Save, Discard or Cancel.
+        std::function<QMessageBox::StandardButton(QWidget& window)> saveChanges;
+        // A yes-or-no question with the text given.
+        std::function<bool(QWidget& window, const QString& text)> confirm;
+    };
+
+    // The dialogs a user sees.
+    static Questions dialogs();
+
+    // Shows `quiz` for editing. Errors go to `reporter`, which must outlive
+    // the window.
+    QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter, QWidget* parent = nullptr);
+    ~QuizEditor() override;
+
+    EditedQuiz& quiz() { return *quiz_; }
+    void setQuestions(Questions questions);
+
+    // Ctrl+S: saves where the quiz is, or asks where as «Сохранить как…»
+    // does for a quiz with no folder yet. True when saved; a failure is
+    // reported and the file on disk stays as it was.
+    bool save();
+    // «Сохранить как…». True when saved.
+    bool saveAs();
+    // F5: saves the quiz when it has unsaved changes or was never saved,
+    // then asks for it to be opened in the trainer.
+    void playInTrainer();
+    // Takes the rows of tab-separated, semicolon- or comma-separated text
+    // (a spreadsheet's copy) as items after the current row of the topic
+    // shown: the first cell of a row is its question, the second its
+    // answer. Rows with a text a task file line cannot hold are left out,
+    // and the user is told which and why.
+    void pasteRows(const QString& text);
+    // Imports a CSV or TSV file's rows as pasteRows does, into the topic
+    // shown, or into a new topic named after the file when there is none.
+    void importTable(const QString& path);
+    // Runs the checks now rather than after the next pause in typing.
+    void checkNow();
+
+    // What the checks found, as the panel lists them.
+    QStringList problemTexts() const;
+
+signals:
+    // The quiz, saved, is to be opened in the trainer.
+    void playRequested(const QuizLocation& quiz);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void makeActions();
+    QWidget* makeTopicSide();
+    QWidget* makeItemSide();
+    QWidget* makeProblemPanel();
+
+    int currentTopic() const;
+    int currentRow() const;
+    void showTopic(int topic);
+    void goTo(int topic, int row);
+    void showPicture();
+    void updateTitle();
+    void tell(const QString& text);
+
+    void addTopic();
+    void removeTopic();
+    void moveTopic(int by);
+    void choosePicture();
+    void replaceFeedbackPicture(std::size_t which);
+    void addRow();
+    void removeRows();
+    void moveRow(int by);
+    void pasteFromClipboard();
+    void askAndImportTable();
+    void scheduleCheck();
+    void showProblems();
+    void problemActivated(int entry);
+    // The folder of the quiz, once it has one; a new quiz without one is
+    // saved first, when the user agrees. False when it has none.
+    bool haveFolder();
+
+    std::unique_ptr<EditedQuiz> quiz_;
+    ErrorReporter& reporter_;
+    Questions questions_;
+    std::unique_ptr<DocumentCheck> check_;
+    std::vector<DocumentProblem> problems_;
+    QTimer checkTimer_;
+
+    TopicListModel* topicModel_ = nullptr;
+    ItemsTableModel* itemModel_ = nullptr;
+    QListView* topicsView_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr;
+    QLabel* picturePreview_ = nullptr;
+    QLineEdit* pictureName_ = nullptr;
+    QTableView* itemsView_ = nullptr;
+    QLabel* problemsLabel_ = nullptr;
+    QListWidget* problemsView_ = nullptr;
+    // Per entry of the problems panel: where it points, topic and row,
+    // either -1 when it has no place there.
+    std::vector<std::pair<int, int>> problemPlaces_;
+    QWidget* itemSide_ = nullptr;
+};
+
+}  // namespace trainer
