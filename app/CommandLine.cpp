@@ -8,7 +8,7 @@
 namespace trainer {
 namespace {
 
-constexpr std::string_view kUsage = "Использование: quiz-trainer [ПАПКА | ФАЙЛ]\n";
+constexpr std::string_view kUsage = "Использование: quiz-trainer [--edit] [ПАПКА | ФАЙЛ]\n";
 constexpr std::string_view kSeeHelp = "Подробнее: quiz-trainer --help\n";
 
 constexpr std::string_view kHelp =
@@ -19,10 +19,16 @@ constexpr std::string_view kHelp =
     "Имя 1.txt, как и имена картинок, можно писать в любом регистре.\n"
     "В главном окне «Открыть…» (Ctrl+O) открывает другую викторину;\n"
     "последняя открытая запоминается для запуска из меню.\n"
+    "Там же «Создать викторину…» открывает новую викторину в редакторе\n"
+    "викторин, а «Изменить викторину…» — открытую.\n"
     "В окне итогов Ctrl+C копирует итоги для вставки в таблицу,\n"
     "а Ctrl+S сохраняет их в файл CSV.\n"
     "\n"
     "Параметры:\n"
+    "  --edit       открыть викторину в редакторе викторин; папка без файла\n"
+    "               заданий — новая викторина, которая сохранится в ней;\n"
+    "               с --from-menu без ПАПКИ и ФАЙЛА — новая викторина,\n"
+    "               у которой ещё нет папки\n"
     "  --from-menu  так программу запускает меню рабочего стола: без ПАПКИ\n"
     "               и ФАЙЛА открыть последнюю открытую викторину, а если её\n"
     "               нет, пример, который ставится вместе с программой\n"
@@ -31,7 +37,8 @@ constexpr std::string_view kHelp =
     "  --           всё, что дальше, — имя папки или файла\n"
     "Понимаются и общие параметры Qt, например -platform ИМЯ и -style ИМЯ.\n"
     "\n"
-    "Код возврата: 0, когда главное окно закрыто или выведена справка;\n"
+    "Код возврата: 0, когда главное окно (с --edit — редактор) закрыто\n"
+    "или выведена справка;\n"
     "2, когда параметры заданы неверно.\n";
 
 // The toolkit's documented options, without their leading dash. Each may be
@@ -78,6 +85,15 @@ std::optional<QuizLocation> StartupCommand::location(const std::optional<std::st
     return std::nullopt;
 }
 
+std::optional<QuizLocation> StartupCommand::quizToEdit() const
+{
+    if (quiz)
+        return quizAt(*quiz);
+    if (fromMenu)
+        return std::nullopt;
+    return quizInWorkingFolder();
+}
+
 std::optional<int> StartupCommand::answerWithoutWindows(std::ostream& out, std::ostream& err) const
 {
     switch (action) {
@@ -117,6 +133,8 @@ StartupCommand parseStartupCommand(const std::vector<std::string>& arguments)
             version = true;
         } else if (argument == "--from-menu") {
             command.fromMenu = true;
+        } else if (argument == "--edit") {
+            command.edit = true;
         } else {
             const std::string_view name = std::string_view(argument).substr(argument.starts_with("--") ? 2 : 1);
             if (isOneOf(name, kToolkitFlags) || hasPrefixIn(name, kToolkitOptionsWithEquals)) {

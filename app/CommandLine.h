@@ -17,7 +17,7 @@ inline constexpr const char* kTrainerName = "quiz-trainer";
 inline constexpr int kExitAnswered = 0;  // --help or --version was printed
 inline constexpr int kExitMisused = 2;   // the command line is wrong
 
-// What `quiz-trainer [FOLDER | TASKFILE]` asks for.
+// What `quiz-trainer [--edit] [FOLDER | TASKFILE]` asks for.
 struct StartupCommand {
     enum class Action {
         Run,          // open the windows on the quiz
@@ -33,6 +33,9 @@ struct StartupCommand {
     // Run: started by the desktop menu (--from-menu), which names no
     // working folder of the user's.
     bool fromMenu = false;
+    // Run: open the quiz in the quiz editor instead of the main window
+    // (--edit); quizToEdit() says which quiz.
+    bool edit = false;
     // Run: the toolkit's own options (-platform NAME, -style=NAME, …) with
     // their values, in their order, for the application object.
     std::vector<std::string> toolkitArguments;
@@ -47,6 +50,13 @@ struct StartupCommand {
     std::optional<QuizLocation> location(const std::optional<std::string>& remembered,
                                          const std::filesystem::path& sampleFolder) const;
 
+    // Run with edit: the quiz the editor opens. The quiz named, else, from
+    // the menu, none (the editor starts a new quiz that has no folder yet),
+    // else the working folder's. A folder that holds no task file is still
+    // the quiz: its task file is the folder's 1.txt, which the editor
+    // starts anew and saves there.
+    std::optional<QuizLocation> quizToEdit() const;
+
     // For every action but Run: writes the text to `out` or `err` and
     // returns the exit status. For Run: writes nothing and returns nothing,
     // and the program goes on to open its windows.
@@ -55,9 +65,9 @@ struct StartupCommand {
 
 // Reads the arguments after the program's name. It needs no display, so
 // --help and --version work without one. Arguments are the toolkit's own
-// options, --help (-h), --version, --from-menu, "--" (everything after it
-// is a path), and at most one FOLDER or TASKFILE. Anything else is a
-// misuse.
+// options, --help (-h), --version, --from-menu, --edit, "--" (everything
+// after it is a path), and at most one FOLDER or TASKFILE, in any order;
+// the program's own options may be repeated. Anything else is a misuse.
 StartupCommand parseStartupCommand(const std::vector<std::string>& arguments);
 
 }  // namespace trainer

@@ -5,7 +5,8 @@
 # usual places below CMAKE_INSTALL_PREFIX. The desktop entry starts the
 # program with --from-menu, which opens the quiz the user opened last, or
 # else the installed sample quiz; it names no working folder, so that a
-# missing sample cannot stop the launch. It declares no MIME type: a folder
+# missing sample cannot stop the launch. Its action "edit" starts the quiz
+# editor on a new quiz (--from-menu --edit). It declares no MIME type: a folder
 # type would make the program every folder's default application; file
 # managers offer it for a quiz folder through "Open with".
 #

@@ -97,7 +97,7 @@ void StartupTest::commandLineDecidesWhatTheProgramShows_data()
 
     const QStringList here{QStringLiteral("Здесь 1"), QStringLiteral("Здесь 2")};
     const QStringList elsewhere{QStringLiteral("Столицы"), QStringLiteral("Числа"), QStringLiteral("Слова")};
-    const QString usage = QStringLiteral("\nИспользование: quiz-trainer [ПАПКА | ФАЙЛ]\n");
+    const QString usage = QStringLiteral("\nИспользование: quiz-trainer [--edit] [ПАПКА | ФАЙЛ]\n");
 
     QTest::newRow("none") << QStringList() << -1 << QString() << here << QStringList();
     QTest::newRow("folder") << QStringList{kElsewhere} << -1 << QString() << elsewhere << QStringList();
@@ -120,7 +120,7 @@ void StartupTest::commandLineDecidesWhatTheProgramShows_data()
                                     << QStringLiteral("quiz-trainer: неизвестный параметр «--json»") + usage
                                     << QStringList() << QStringList();
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
-                            << QStringLiteral("Использование: quiz-trainer [ПАПКА | ФАЙЛ]\n") << QStringList()
+                            << QStringLiteral("Использование: quiz-trainer [--edit] [ПАПКА | ФАЙЛ]\n") << QStringList()
                             << QStringList();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version"), kElsewhere} << 0
                                << QStringLiteral("quiz-trainer " PROJECT_VERSION_TEXT "\n") << QStringList()

@@ -30,7 +30,7 @@ TEST(TrainerBinary, helpAndVersionNeedNoDisplay)
 {
     const CommandRun help = runWithoutDisplay("--help");
     EXPECT_EQ(help.status, 0) << help.err;
-    EXPECT_EQ(help.out.rfind("Использование: quiz-trainer [ПАПКА | ФАЙЛ]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Использование: quiz-trainer [--edit] [ПАПКА | ФАЙЛ]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
 
     const CommandRun version = runWithoutDisplay("--version");
@@ -45,7 +45,7 @@ TEST(TrainerBinary, wrongCommandLineGivesUsageOnStderrAndStatusTwo)
         const CommandRun run = runWithoutDisplay(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("\nИспользование: quiz-trainer [ПАПКА | ФАЙЛ]\n"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("\nИспользование: quiz-trainer [--edit] [ПАПКА | ФАЙЛ]\n"), std::string::npos) << run.err;
     }
 }
 
