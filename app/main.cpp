@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
-// quiz-trainer [--from-menu] [FOLDER | TASKFILE]: reads the task file and
-// the pictures in basa/ of the quiz named, by default the working folder's
-// (from the desktop menu: the quiz opened last, else the sample quiz),
-// shows the main window and runs until it is closed. --help, --version and
+// quiz-trainer [--from-menu] [--edit] [FOLDER | TASKFILE]: reads the task
+// file and the pictures in basa/ of the quiz named, by default the working
+// folder's (from the desktop menu: the quiz opened last, else the sample
+// quiz), shows the main window and runs until it is closed; with --edit,
+// opens the quiz in the quiz editor instead (from the menu: a new quiz)
+// and runs until the last window is closed. --help, --version and
 // a wrong command line are answered before the toolkit looks for a display.
 int main(int argc, char* argv[])
 {
@@ -47,8 +49,14 @@ int main(int argc, char* argv[])
     trainer::installQtTranslation(application);
 
     trainer::MessageBoxReporter reporter(QApplication::applicationName());
-    trainer::TrainerProgram program(reporter, std::make_unique<trainer::ClockSeededRandom>(),
-                                    command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR), &memory, &fontConfig);
-    program.show();
+    auto random = std::make_unique<trainer::ClockSeededRandom>();
+    const auto program =
+        command.edit ? std::make_unique<trainer::TrainerProgram>(
+                           reporter, std::move(random), trainer::TrainerProgram::StartInEditor{command.quizToEdit()},
+                           &memory, &fontConfig)
+                     : std::make_unique<trainer::TrainerProgram>(reporter, std::move(random),
+                                                                 command.location(memory.lastQuiz(), QUIZ_SAMPLE_DIR),
+                                                                 &memory, &fontConfig);
+    program->show();
     return QApplication::exec();
 }

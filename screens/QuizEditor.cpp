@@ -93,7 +93,7 @@ std::optional<QuizEditor::SaveAsAnswer> askSaveAs(QWidget& window, const EditedQ
                                                  false, &ok);
     if (!ok)
         return std::nullopt;
-    SaveAsAnswer answer{folder, std::nullopt};
+    QuizEditor::SaveAsAnswer answer{folder, std::nullopt};
     for (const NamedFormat& format : kFormats)
         if (chosen == QString::fromUtf8(format.name))
             answer.format = format.format;
@@ -153,6 +153,7 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
     whole->addWidget(sides);
     whole->addWidget(makeProblemPanel());
     whole->setStretchFactor(0, 1);
+    whole->setSizes({520, 130});
     setCentralWidget(whole);
     makeActions();
     statusBar();
