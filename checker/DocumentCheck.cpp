@@ -22,6 +22,14 @@ std::vector<DocumentProblem> DocumentCheck::check(const TaskDocument& document)
         DocumentProblem placed{problem.kind, std::nullopt, std::move(problem.message)};
         if (problem.line)
             placed.place = placeOfLine(written.lines, *problem.line);
+        // The editor shows rows of a topic's table, not lines of the file.
+        if (problem.earlierLine) {
+            const std::string fileLine = "в строке " + std::to_string(*problem.earlierLine);
+            const auto earlier = placeOfLine(written.lines, *problem.earlierLine);
+            const std::size_t at = placed.message.find(fileLine);
+            if (earlier && earlier->item && at != std::string::npos)
+                placed.message.replace(at, fileLine.size(), "в строке " + std::to_string(*earlier->item + 1));
+        }
         found.emplace_back(problem.line.value_or(0), std::move(placed));
     };
     checkTaskFile(file, pictures_ ? &*pictures_ : nullptr, sink);

@@ -54,7 +54,7 @@ private:
     void add(CheckProblem::Kind kind, std::optional<std::size_t> line, std::optional<std::size_t> topic,
              std::string message)
     {
-        sink_({kind, line, topic, std::move(message)});
+        sink_({kind, line, topic, std::move(message), std::nullopt});
     }
 
     void reportNote(const ReadNote& note)
@@ -111,10 +111,14 @@ private:
                 continue;
             }
             const auto [earlier, isNew] = firstLineOfAnswer.emplace(item.answer, line);
-            if (!isNew)
-                add(CheckProblem::Kind::DuplicateAnswer, line, index,
-                    "ответ " + inGuillemets(item.answer) + " уже есть в строке " + std::to_string(earlier->second)
-                        + ": среди вариантов могут оказаться две одинаковые кнопки");
+            if (!isNew) {
+                CheckProblem problem{CheckProblem::Kind::DuplicateAnswer, line, index,
+                                     "ответ " + inGuillemets(item.answer) + " уже есть в строке "
+                                         + std::to_string(earlier->second)
+                                         + ": среди вариантов могут оказаться две одинаковые кнопки",
+                                     earlier->second};
+                sink_(std::move(problem));
+            }
         }
     }
 

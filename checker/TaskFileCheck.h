@@ -35,6 +35,9 @@ struct CheckProblem {
     std::optional<std::size_t> line;   // 1-based line in the task file, if the problem has one
     std::optional<std::size_t> topic;  // 0-based index into the topics, if the problem belongs to one
     std::string message;               // Russian, for the author
+    // DuplicateAnswer: the line of the first item with that answer, which
+    // the message names as "в строке N".
+    std::optional<std::size_t> earlierLine;
 };
 
 // The stable name of a kind for scripts, e.g. "too_few_items".

@@ -54,8 +54,9 @@ std::string safePictureFileName(std::string_view utf8)
     while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
         name.pop_back();
 
+    // A name that starts with its only dot is an extension alone.
     std::size_t dot = name.rfind('.');
-    if (dot == 0 || dot == std::string::npos)
+    if (dot == std::string::npos)
         dot = name.size();
     std::string stem = name.substr(0, dot);
     const std::string extension = name.substr(dot);

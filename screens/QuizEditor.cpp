@@ -6,10 +6,12 @@
 #include "pictures/PictureLoader.h"
 #include "pictures/TopicPicture.h"
 #include "screens/FocusRing.h"
+#include "screens/FormSetup.h"
 #include "screens/ItemsTableModel.h"
 #include "screens/PictureImport.h"
 #include "screens/ScreenFit.h"
 #include "screens/TaskTextValidator.h"
+#include "screens/ToolkitSettings.h"
 #include "screens/TopicListModel.h"
 
 #include <QAction>
@@ -75,6 +77,7 @@ const NamedFormat kFormats[] = {
 
 std::optional<QuizEditor::SaveAsAnswer> askSaveAs(QWidget& window, const EditedQuiz& quiz)
 {
+    guardToolkitSettings();
     QString start = QDir::homePath();
     if (quiz.location())
         start = fromUtf8(quiz.location()->pictureRoot.string());
@@ -107,12 +110,14 @@ QuizEditor::Questions QuizEditor::dialogs()
     Questions questions;
     questions.saveAs = askSaveAs;
     questions.picture = [](QWidget& window) {
+        guardToolkitSettings();
         return QFileDialog::getOpenFileName(&window, QStringLiteral("Картинка"), QDir::homePath(),
                                             QStringLiteral("Картинки (*.bmp *.png *.jpg *.jpeg *.BMP *.PNG *.JPG "
                                                            "*.JPEG)"),
                                             nullptr, QFileDialog::DontUseNativeDialog);
     };
     questions.table = [](QWidget& window) {
+        guardToolkitSettings();
         return QFileDialog::getOpenFileName(&window, QStringLiteral("Импорт вопросов"), QDir::homePath(),
                                             QStringLiteral("Таблицы (*.csv *.tsv *.txt *.CSV *.TSV *.TXT)"), nullptr,
                                             QFileDialog::DontUseNativeDialog);
@@ -156,6 +161,7 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
     whole->setSizes({520, 130});
     setCentralWidget(whole);
     makeActions();
+    useMenuBarFromKeyboard(*menuBar());
     statusBar();
 
     checkTimer_.setSingleShot(true);
@@ -249,11 +255,6 @@ QWidget* QuizEditor::makeTopicSide()
     label->setBuddy(topicsView_);
     connect(topicsView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showTopic(current.isValid() ? current.row() : -1); });
-    connect(topicModel_, &QAbstractItemModel::modelReset, this, [this] {
-        connect(topicsView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { showTopic(current.isValid() ? current.row() : -1); },
-                Qt::UniqueConnection);
-    });
 
     auto* add = button(QStringLiteral("Добавить тему"), side, QStringLiteral("addTopicButton"));
     auto* remove = button(QStringLiteral("Удалить тему"), side, QStringLiteral("removeTopicButton"));
@@ -479,8 +480,22 @@ void QuizEditor::updateTitle()
 void QuizEditor::tell(const QString& text)
 {
     statusBar()->showMessage(text, 8000);
-    if (QWidget* focused = QApplication::focusWidget())
+    if (QWidget* focused = QApplication::focusWidget()) {
         QToolTip::showText(focused->mapToGlobal(QPoint(0, focused->height())), text, focused);
+        // Screen readers are told through the control being typed into.
+        setAccessibleDescriptionOnChange(*focused, text);
+    }
+}
+
+void QuizEditor::takeOpenCell()
+{
+    const QModelIndex current = itemsView_->currentIndex();
+    QWidget* cellEditor = current.isValid() ? itemsView_->indexWidget(current) : nullptr;
+    if (!cellEditor)
+        return;
+    QAbstractItemDelegate* delegate = itemsView_->itemDelegateForIndex(current);
+    emit delegate->commitData(cellEditor);
+    emit delegate->closeEditor(cellEditor, QAbstractItemDelegate::NoHint);
 }
 
 void QuizEditor::addTopic()
@@ -689,6 +704,7 @@ void QuizEditor::importTable(const QString& path)
 
 bool QuizEditor::save()
 {
+    takeOpenCell();
     if (!quiz_->location())
         return saveAs();
     const QString error = quiz_->save();
@@ -705,6 +721,7 @@ bool QuizEditor::save()
 
 bool QuizEditor::saveAs()
 {
+    takeOpenCell();
     const auto answer = questions_.saveAs(*this, *quiz_);
     if (!answer)
         return false;
@@ -731,6 +748,7 @@ bool QuizEditor::saveAs()
 
 void QuizEditor::playInTrainer()
 {
+    takeOpenCell();
     if ((isWindowModified() || quiz_->isNew()) && !save())
         return;
     emit playRequested(*quiz_->location());
@@ -738,6 +756,7 @@ void QuizEditor::playInTrainer()
 
 void QuizEditor::closeEvent(QCloseEvent* event)
 {
+    takeOpenCell();
     if (isWindowModified()) {
         switch (questions_.saveChanges(*this)) {
         case QMessageBox::Save:

@@ -116,6 +116,8 @@ private:
     void showPicture();
     void updateTitle();
     void tell(const QString& text);
+    // A cell still being edited gives its text to the quiz, as Enter does.
+    void takeOpenCell();
 
     void addTopic();
     void removeTopic();

@@ -46,9 +46,10 @@ TrainerProgram::TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSo
 
 void TrainerProgram::show()
 {
-    if (startsInEditor_ && editor_)
+    if (startsInEditor_ && editor_) {
         editor_->show();
-    else
+        editor_->activateWindow();
+    } else
         Form1.show();
 }
 

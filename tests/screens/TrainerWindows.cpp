@@ -17,6 +17,11 @@ TrainerWindows::TrainerWindows(const std::optional<QuizLocation>& quiz, std::uin
 {
 }
 
+TrainerWindows::TrainerWindows(TrainerProgram::StartInEditor editor, std::uint64_t seed)
+    : program(reporter, std::make_unique<ClockSeededRandom>(seed), std::move(editor))
+{
+}
+
 int TrainerWindows::visibleWindows() const
 {
     return int(form1.isVisible()) + int(form2.isVisible()) + int(form3.isVisible());

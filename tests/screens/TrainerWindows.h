@@ -30,6 +30,8 @@ public:
     // the user names are remembered there.
     explicit TrainerWindows(const std::optional<QuizLocation>& quiz, std::uint64_t seed = 7,
                             const QuizMemory* memory = nullptr);
+    // Started in the quiz editor, with the main window empty and hidden.
+    explicit TrainerWindows(TrainerProgram::StartInEditor editor, std::uint64_t seed = 7);
 
     // How many of the three windows are visible.
     int visibleWindows() const;
