@@ -3,13 +3,17 @@
 #include "quiz/ClockSeededRandom.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace trainer {
 namespace {
@@ -63,6 +67,35 @@ QImage WindowTour::resultsAfterFinishedAttempt()
     }
     require(program_.Form3().isVisible() && !program_.Form2().isVisible(), "the attempt did not end in the results window");
     return picture(program_.Form3());
+}
+
+QImage WindowTour::editorOnQuiz()
+{
+    require(program_.currentQuiz().has_value(), "the main window shows no quiz");
+    QuizEditor* editor = program_.edit(program_.currentQuiz());
+    require(editor != nullptr && editor->isVisible(), "the quiz editor did not open");
+    // Nothing the tour does may be saved: the editor is told never to.
+    QuizEditor::Questions questions;
+    questions.saveAs = [](QWidget&, const EditedQuiz&) { return std::optional<QuizEditor::SaveAsAnswer>(); };
+    questions.picture = [](QWidget&) { return QString(); };
+    questions.table = [](QWidget&) { return QString(); };
+    questions.saveChanges = [](QWidget&) { return QMessageBox::Discard; };
+    questions.confirm = [](QWidget&, const QString&) { return false; };
+    editor->setQuestions(std::move(questions));
+
+    const EditedQuiz& quiz = editor->quiz();
+    require(quiz.topicCount() == static_cast<int>(program_.state.topics.size()),
+            "the quiz editor does not list the quiz's topics");
+    const auto* items = editor->findChild<QTableView*>(QStringLiteral("itemsView"));
+    require(items != nullptr && items->model()->rowCount() == quiz.itemCount(0) && quiz.itemCount(0) > 0,
+            "the quiz editor does not show the first topic's items");
+    const auto* preview = editor->findChild<QLabel*>(QStringLiteral("picturePreview"));
+    require(preview != nullptr && !preview->pixmap().isNull(),
+            "the quiz editor does not show the first topic's picture");
+    const QImage image = picture(*editor);
+    require(!editor->isWindowModified(), "the quiz editor took the quiz as changed");
+    require(editor->close(), "the quiz editor did not close");
+    return image;
 }
 
 QPushButton* WindowTour::rightAnswer()

@@ -1,9 +1,9 @@
-// Renders the program's three windows with a quiz to PNG files, on Qt's
-// offscreen platform, so it needs no display. Usage:
+// Renders the program's three windows and the quiz editor with a quiz to
+// PNG files, on Qt's offscreen platform, so it needs no display. Usage:
 //   quiz-trainer-screenshots QUIZ_FOLDER OUTPUT_FOLDER
 // QUIZ_FOLDER holds 1.txt and basa/; the program runs in a temporary copy of
-// it. Writes main-window.png, quiz-window.png and results-window.png into
-// OUTPUT_FOLDER. The answers are drawn from a fixed seed, so the same quiz
+// it. Writes main-window.png, quiz-window.png, results-window.png and
+// editor-window.png into OUTPUT_FOLDER. The answers are drawn from a fixed seed, so the same quiz
 // gives the same pictures. Exits non-zero, saying why, when a window
 // reported an error or did not behave as expected.
 
@@ -54,6 +54,7 @@ int run(const QString& quizFolder, const QString& outputFolder)
     save(tour.mainWindow(), output, QStringLiteral("main-window.png"));
     save(tour.quizAfterWrongThenRightAnswer(), output, QStringLiteral("quiz-window.png"));
     save(tour.resultsAfterFinishedAttempt(), output, QStringLiteral("results-window.png"));
+    save(tour.editorOnQuiz(), output, QStringLiteral("editor-window.png"));
     return tour.reportCount() == 0 ? 0 : 1;
 }
 
