@@ -8,6 +8,7 @@
 #include "screens/ItemsTableModel.h"
 #include "screens/QuizEditor.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -129,6 +130,7 @@ private slots:
     void closingWithUnsavedChangesAsks();
     void aSaveThatFailsIsReportedAndKeepsTheOldFile();
     void checksMarkRowsAndListWhatTheProgramWillDo();
+    void everyControlIsNamedAndCellsHaveTheirColumnHeader();
 };
 
 void QuizEditorTest::makesAQuizFromNothingThatThePlayerPlays()
@@ -390,6 +392,33 @@ void QuizEditorTest::checksMarkRowsAndListWhatTheProgramWillDo()
     QVERIFY2(after.filter(QStringLiteral("тему нельзя начать")).isEmpty(), qPrintable(after.join('\n')));
     QVERIFY2(after.filter(QStringLiteral("уже есть")).isEmpty(), qPrintable(after.join('\n')));
     QVERIFY(!table->model()->index(1, 0).data(Qt::DecorationRole).isValid());
+}
+
+void QuizEditorTest::everyControlIsNamedAndCellsHaveTheirColumnHeader()
+{
+    QuizFolder folder;
+    folder.writeTaskFile(taskFile({{QStringLiteral("Тема"), QStringLiteral("t.bmp"), 5}}));
+    TrainerWindows windows(TrainerProgram::StartInEditor{quizInFolder(folder.path().toStdString())});
+    QuizEditor& editor = shownEditor(windows);
+
+    for (QWidget* control : editor.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&editor) || control->focusPolicy() == Qt::NoFocus || !control->isEnabled()
+            || control->inherits("QSplitterHandle") || control->inherits("QScrollBar"))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), control->metaObject()->className());
+    }
+
+    auto* table = child<QTableView>(editor, "itemsView");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(table);
+    QVERIFY(accessible && accessible->tableInterface());
+    QAccessibleInterface* cell = accessible->tableInterface()->cellAt(2, 1);
+    QVERIFY(cell && cell->tableCellInterface());
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Ответ 3"));
+    const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.front()->text(QAccessible::Name), QStringLiteral("Ответ"));
 }
 
 QTEST_MAIN(QuizEditorTest)
