@@ -47,6 +47,8 @@ namespace {
 
 // How long the checks wait after an edit, so that typing is not slowed.
 constexpr int kCheckDelayMs = 250;
+// The most problems the panel lists one by one; the rest are counted.
+constexpr std::size_t kMostProblemsListed = 500;
 // The size a topic picture is shown at in the main window.
 constexpr QSize kTopicPictureSize(230, 115);
 
@@ -610,41 +612,13 @@ void QuizEditor::pasteFromClipboard()
 
 void QuizEditor::pasteRows(const QString& text)
 {
-    const auto rows = readDelimitedRows(text.toStdString());
-    std::vector<DocumentItem> items;
-    QStringList left;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        DocumentItem item;
-        item.question = rows[i].size() > 0 ? rows[i][0] : std::string();
-        item.answer = rows[i].size() > 1 ? rows[i][1] : std::string();
-        auto reason = refusedQuestion(item.question);
-        if (!reason)
-            reason = refusedText(item.answer);
-        if (reason) {
-            left << QStringLiteral("строка %1: %2").arg(i + 1).arg(fromUtf8(*reason));
-            continue;
-        }
-        items.push_back(std::move(item));
+    int topic = currentTopic();
+    if (topic < 0) {
+        addTopic();
+        topic = currentTopic();
     }
-    if (!items.empty()) {
-        int topic = currentTopic();
-        if (topic < 0) {
-            addTopic();
-            topic = currentTopic();
-        }
-        const int row = currentRow() >= 0 ? currentRow() + 1 : quiz_->itemCount(topic);
-        const int count = static_cast<int>(items.size());
-        quiz_->insertItems(topic, row, std::move(items),
-                           count == 1 ? QStringLiteral("Вставка строки") : QStringLiteral("Вставка строк"));
-        itemsView_->setFocus();
-        itemsView_->selectionModel()->select(
-            QItemSelection(itemModel_->index(row, 0), itemModel_->index(row + count - 1, 1)),
-            QItemSelectionModel::ClearAndSelect);
-        tell(QStringLiteral("Вставлено строк: %1").arg(count));
-    }
-    if (!left.isEmpty())
-        reporter_.report(QStringLiteral("Не вставлены строки, которые нельзя записать в файл заданий:\n%1.")
-                             .arg(left.join(QStringLiteral(";\n"))));
+    const int row = currentRow() >= 0 ? currentRow() + 1 : quiz_->itemCount(topic);
+    insertRows(readDelimitedRows(text.toStdString()), row, QStringLiteral("Вставка строк"));
 }
 
 void QuizEditor::askAndImportTable()
@@ -674,10 +648,13 @@ void QuizEditor::importTable(const QString& path)
             topic.name = "Тема " + std::to_string(quiz_->topicCount() + 1);
         quiz_->insertTopic(quiz_->topicCount(), std::move(topic));
     }
-    // The rows are decoded as a file's bytes are: UTF-8 or Windows-1251.
-    itemsView_->setCurrentIndex({});
-    const auto rows = readDelimitedRows(bytes.toStdString());
-    QString text;
+    // The file's bytes are UTF-8 or Windows-1251, as readDelimitedRows finds.
+    insertRows(readDelimitedRows(bytes.toStdString()), quiz_->itemCount(currentTopic()),
+               QStringLiteral("Импорт строк"));
+}
+
+void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, int at, const QString& what)
+{
     std::vector<DocumentItem> items;
     QStringList left;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -695,7 +672,13 @@ void QuizEditor::importTable(const QString& path)
     }
     const int topic = currentTopic();
     const int count = static_cast<int>(items.size());
-    quiz_->insertItems(topic, quiz_->itemCount(topic), std::move(items), QStringLiteral("Импорт строк"));
+    if (count > 0) {
+        quiz_->insertItems(topic, at, std::move(items), what);
+        itemsView_->setFocus();
+        itemsView_->selectionModel()->select(
+            QItemSelection(itemModel_->index(at, 0), itemModel_->index(at + count - 1, 1)),
+            QItemSelectionModel::ClearAndSelect);
+    }
     tell(QStringLiteral("Добавлено строк: %1").arg(count));
     if (!left.isEmpty())
         reporter_.report(QStringLiteral("Не добавлены строки, которые нельзя записать в файл заданий:\n%1.")
@@ -814,10 +797,14 @@ void QuizEditor::showProblems()
 
     std::map<int, QStringList> byTopic;
     std::map<int, QStringList> byRow;
+    std::size_t listed = 0;
     for (const DocumentProblem& problem : problems_) {
         const QString message = fromUtf8(problem.message);
+        const bool shown = listed < kMostProblemsListed;
+        listed += shown ? 1 : 0;
         if (!problem.place) {
-            add(message, -1, -1);
+            if (shown)
+                add(message, -1, -1);
             continue;
         }
         const int topic = static_cast<int>(problem.place->topic);
@@ -825,17 +812,22 @@ void QuizEditor::showProblems()
         byTopic[topic] << message;
         if (topic == itemModel_->topic() && row >= 0)
             byRow[row] << message;
+        if (!shown)
+            continue;
         const QString topicName = topic < quiz_->topicCount() ? fromUtf8(quiz_->topic(topic).name) : QString();
         if (row >= 0)
             add(QStringLiteral("Тема «%1», строка %2: %3").arg(topicName).arg(row + 1).arg(message), topic, row);
         else
             add(QStringLiteral("Тема «%1»: %2").arg(topicName, message), topic, row);
     }
+    if (problems_.size() > listed)
+        add(QStringLiteral("…и ещё замечаний: %1; они отмечены в темах и строках").arg(problems_.size() - listed),
+            -1, -1);
     topicModel_->setProblems(std::move(byTopic));
     itemModel_->setProblems(std::move(byRow));
-    problemsLabel_->setText(problemsView_->count() == 0
-                                ? QStringLiteral("&Замечания: нет")
-                                : QStringLiteral("&Замечания: %1").arg(problemsView_->count()));
+    const std::size_t count = problems_.size() + static_cast<std::size_t>(problemsView_->count()) - listed
+                              - (problems_.size() > listed ? 1 : 0);
+    problemsLabel_->setText(count == 0 ? QStringLiteral("&Замечания: нет") : QStringLiteral("&Замечания: %1").arg(count));
     problemsView_->setAccessibleName(problemsLabel_->text().remove(QLatin1Char('&')));
 }
 

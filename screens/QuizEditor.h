@@ -128,6 +128,10 @@ private:
     void removeRows();
     void moveRow(int by);
     void pasteFromClipboard();
+    // Inserts `rows` (question, answer, anything more left out) as items of
+    // the topic shown at row `at`, one step named `what`; rows a task file
+    // line cannot hold are left out and reported.
+    void insertRows(const std::vector<std::vector<std::string>>& rows, int at, const QString& what);
     void askAndImportTable();
     void scheduleCheck();
     void showProblems();

@@ -55,7 +55,8 @@ void TrainerProgram::show()
 
 QuizEditor* TrainerProgram::edit(const std::optional<QuizLocation>& quiz)
 {
-    if (editor_ && !editor_->close())
+    // An editor the user has closed already is not asked again.
+    if (editor_ && editor_->isVisible() && !editor_->close())
         return editor_.get();
     std::unique_ptr<EditedQuiz> edited;
     if (quiz) {

@@ -131,6 +131,7 @@ private slots:
     void aSaveThatFailsIsReportedAndKeepsTheOldFile();
     void checksMarkRowsAndListWhatTheProgramWillDo();
     void everyControlIsNamedAndCellsHaveTheirColumnHeader();
+    void importsACsvFileAsANewTopic();
 };
 
 void QuizEditorTest::makesAQuizFromNothingThatThePlayerPlays()
@@ -419,6 +420,32 @@ void QuizEditorTest::everyControlIsNamedAndCellsHaveTheirColumnHeader()
     const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
     QCOMPARE(headers.size(), 1);
     QCOMPARE(headers.front()->text(QAccessible::Name), QStringLiteral("Ответ"));
+}
+
+void QuizEditorTest::importsACsvFileAsANewTopic()
+{
+    QuizFolder folder;
+    // Windows-1251, semicolons, a quoted field with a semicolon and a
+    // doubled quote in it.
+    QByteArray csv;
+    for (int k = 1; k <= 4; ++k)
+        csv += windows1251("Вопрос " + std::to_string(k) + ";Ответ " + std::to_string(k) + "\r\n");
+    csv += windows1251("\"Вопрос; пятый\";\"Ответ \"\"5\"\"\"\r\n");
+    folder.writeFile(QStringLiteral("вопросы.csv"), csv);
+    TrainerWindows windows(TrainerProgram::StartInEditor{quizInFolder((folder.path() + "/quiz").toStdString())});
+    QuizEditor& editor = shownEditor(windows);
+
+    editor.importTable(folder.path() + QStringLiteral("/вопросы.csv"));
+    QVERIFY2(windows.reporter.messages.isEmpty(), qPrintable(windows.reporter.messages.join('\n')));
+    QCOMPARE(editor.quiz().topicCount(), 1);
+    QCOMPARE(editor.quiz().topic(0).name, std::string("вопросы"));
+    QCOMPARE(editor.quiz().itemCount(0), 5);
+    QCOMPARE(editor.quiz().topic(0).items[4].question, std::string("Вопрос; пятый"));
+    QCOMPARE(editor.quiz().topic(0).items[4].answer, std::string("Ответ \"5\""));
+
+    // One step undoes the import.
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.quiz().itemCount(0), 0);
 }
 
 QTEST_MAIN(QuizEditorTest)
