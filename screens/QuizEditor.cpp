@@ -64,6 +64,17 @@ QPushButton* button(const QString& text, QWidget* parent, const QString& name)
     return made;
 }
 
+// Gives `view` the key `key`, which calls `slot` of `editor` while the
+// view has the focus.
+void onKey(QWidget& view, Qt::Key key, QuizEditor* editor, void (QuizEditor::*slot)())
+{
+    auto* action = new QAction(&view);
+    action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(action, &QAction::triggered, editor, slot);
+    view.addAction(action);
+}
+
 // The formats «Сохранить как…» offers, with their names.
 struct NamedFormat {
     const char* name;
@@ -270,15 +281,8 @@ QWidget* QuizEditor::makeTopicSide()
     connect(down, &QPushButton::clicked, this, [this] { moveTopic(1); });
 
     // Insert and Delete in the list add and remove topics.
-    auto* insertTopic = new QAction(topicsView_);
-    insertTopic->setShortcut(QKeySequence(Qt::Key_Insert));
-    insertTopic->setShortcutContext(Qt::WidgetShortcut);
-    connect(insertTopic, &QAction::triggered, this, &QuizEditor::addTopic);
-    auto* deleteTopic = new QAction(topicsView_);
-    deleteTopic->setShortcut(QKeySequence(Qt::Key_Delete));
-    deleteTopic->setShortcutContext(Qt::WidgetShortcut);
-    connect(deleteTopic, &QAction::triggered, this, &QuizEditor::removeTopic);
-    topicsView_->addActions({insertTopic, deleteTopic});
+    onKey(*topicsView_, Qt::Key_Insert, this, &QuizEditor::addTopic);
+    onKey(*topicsView_, Qt::Key_Delete, this, &QuizEditor::removeTopic);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
@@ -344,15 +348,8 @@ QWidget* QuizEditor::makeItemSide()
     itemsLabel->setBuddy(itemsView_);
 
     // Insert and Delete in the table add and remove rows.
-    auto* insertRow = new QAction(itemsView_);
-    insertRow->setShortcut(QKeySequence(Qt::Key_Insert));
-    insertRow->setShortcutContext(Qt::WidgetShortcut);
-    connect(insertRow, &QAction::triggered, this, &QuizEditor::addRow);
-    auto* deleteRows = new QAction(itemsView_);
-    deleteRows->setShortcut(QKeySequence(Qt::Key_Delete));
-    deleteRows->setShortcutContext(Qt::WidgetShortcut);
-    connect(deleteRows, &QAction::triggered, this, &QuizEditor::removeRows);
-    itemsView_->addActions({insertRow, deleteRows});
+    onKey(*itemsView_, Qt::Key_Insert, this, &QuizEditor::addRow);
+    onKey(*itemsView_, Qt::Key_Delete, this, &QuizEditor::removeRows);
 
     auto* add = button(QStringLiteral("Добавить строку"), itemSide_, QStringLiteral("addRowButton"));
     auto* remove = button(QStringLiteral("Удалить строки"), itemSide_, QStringLiteral("removeRowsButton"));
