@@ -265,6 +265,9 @@ QWidget* QuizEditor::makeTopicSide()
     topicsView_->setModel(topicModel_);
     topicsView_->setAccessibleName(QStringLiteral("Темы"));
     topicsView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Marks of problems no taller than a line of text.
+    const int mark = topicsView_->fontMetrics().height();
+    topicsView_->setIconSize(QSize(mark, mark));
     label->setBuddy(topicsView_);
     connect(topicsView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showTopic(current.isValid() ? current.row() : -1); });
@@ -338,6 +341,7 @@ QWidget* QuizEditor::makeItemSide()
     auto* delegate = new ItemCellDelegate(itemsView_);
     connect(delegate, &ItemCellDelegate::refused, this, &QuizEditor::tell);
     itemsView_->setItemDelegate(delegate);
+    itemsView_->setIconSize(QSize(itemsView_->fontMetrics().height(), itemsView_->fontMetrics().height()));
     itemsView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     itemsView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     itemsView_->verticalHeader()->setDefaultSectionSize(itemsView_->fontMetrics().height() + 8);
