@@ -454,11 +454,13 @@ void QuizEditor::goTo(int topic, int row)
 void QuizEditor::showPicture()
 {
     const int topic = currentTopic();
-    picturePreview_->clear();
+    picturePreview_->setText(QStringLiteral("Картинки нет"));
     picturePreview_->setAccessibleName(QStringLiteral("Картинки нет"));
     if (topic < 0 || !quiz_->location())
         return;
     const DocumentTopic& shown = quiz_->topic(topic);
+    if (shown.picture.empty())
+        return;
     try {
         const PictureLoader pictures(quiz_->location()->pictureRoot);
         const QImage image = loadTopicPicture(pictures, tzadanie(shown.name, shown.picture),
@@ -698,7 +700,8 @@ bool QuizEditor::save()
         return false;
     }
     updateTitle();
-    showProblems();
+    // A first save brings the quiz window's pictures.
+    checkNow();
     tell(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fromUtf8(quiz_->location()->taskFile.string()))));
     return true;
 }

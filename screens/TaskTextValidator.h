@@ -28,7 +28,8 @@ private:
 
 // Edits the cells of an item table in a line editor that refuses what
 // TaskTextValidator refuses: a question's rules in the first column, any
-// text's in the others.
+// text's in the others. What the user has typed in an open editor stays
+// when the model tells of changes (the marks of the checks, say).
 class ItemCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
 signals:
     void refused(const QString& reason) const;

@@ -132,6 +132,7 @@ private slots:
     void checksMarkRowsAndListWhatTheProgramWillDo();
     void everyControlIsNamedAndCellsHaveTheirColumnHeader();
     void importsACsvFileAsANewTopic();
+    void textBeingTypedInACellOutlivesTheChecks();
 };
 
 void QuizEditorTest::makesAQuizFromNothingThatThePlayerPlays()
@@ -446,6 +447,32 @@ void QuizEditorTest::importsACsvFileAsANewTopic()
     // One step undoes the import.
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor.quiz().itemCount(0), 0);
+}
+
+void QuizEditorTest::textBeingTypedInACellOutlivesTheChecks()
+{
+    QuizFolder folder;
+    TrainerWindows windows(TrainerProgram::StartInEditor{quizInFolder(folder.path().toStdString())});
+    QuizEditor& editor = shownEditor(windows);
+    QTest::mouseClick(child<QPushButton>(editor, "addTopicButton"), Qt::LeftButton);
+    auto* table = child<QTableView>(editor, "itemsView");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Insert);
+    editor.checkNow();
+
+    table->setCurrentIndex(table->model()->index(0, ItemsTableModel::QuestionColumn));
+    typeText(table, QStringLiteral("F"));
+    QWidget* cellEditor = QApplication::focusWidget();
+    typeText(cellEditor, QStringLiteral("r"));
+    // The row changes, and the checks find other problems on it, while
+    // the cell is still open.
+    editor.quiz().setItemText(0, 0, EditedQuiz::Field::Answer, "Париж");
+    editor.checkNow();
+    typeText(cellEditor, QStringLiteral("ance"));
+    QTest::keyClick(cellEditor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(table->model()->index(0, 0).data().toString(), QStringLiteral("France"));
+    QCOMPARE(table->model()->index(0, 1).data().toString(), QStringLiteral("Париж"));
 }
 
 QTEST_MAIN(QuizEditorTest)
