@@ -151,9 +151,8 @@ readonly kProblemsBand=0x120+0+30
 
 # after_checks KEY: sends KEY, a change of the quiz, to the editor, then
 # waits until the checks, which run a moment after each change, have listed
-# what they find. A cell editor open when they list something new is reset
-# to the cell's text, losing what was typed into it, so a cell is typed
-# into only once they have run. Each change made here changes the list.
+# what they find: the sign that the key has taken effect before the next
+# one is sent. Each change made here changes the list.
 after_checks() {
   local deadline=$((SECONDS + kWaitSeconds))
   settled_shot "$editor" "$work/before.ppm" "$kProblemsBand" || fail "no picture of the editor can be taken"
