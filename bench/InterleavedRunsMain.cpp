@@ -2,14 +2,18 @@
 // first command of a round moving on by one each round, so that a machine
 // getting busier or quieter affects all commands alike.
 //
-// usage: bench-interleaved-runs RUNS WARMUP -- LABEL COMMAND [ARG...] [-- LABEL COMMAND [ARG...]]...
+// usage: bench-interleaved-runs [--ratio LABEL/LABEL]... RUNS WARMUP
+//            -- LABEL COMMAND [ARG...] [-- LABEL COMMAND [ARG...]]...
 //
 // WARMUP rounds run first and are not counted. Prints one line per command:
 //   LABEL median_ms q1_ms q3_ms min_ms max_ms ratio rss_median_kb rss_max_kb
 // where ratio is the median over the rounds of the command's time divided
 // by the first command's time in the same round, and rss is the peak
-// resident memory of each run. The commands' output is discarded; a command
-// that fails stops everything, and its error output is shown.
+// resident memory of each run. Then, for each --ratio A/B, one line
+//   ratio A/B median q1 q3 min max
+// of A's time divided by B's in the same round, over the rounds. The
+// commands' output is discarded; a command that fails stops everything,
+// and its error output is shown.
 
 #include "RunStatistics.h"
 
@@ -99,10 +103,10 @@ int positiveNumber(const char* text, const char* what)
     return static_cast<int>(value);
 }
 
-std::vector<Command> parseCommands(int argc, char* argv[])
+std::vector<Command> parseCommands(int first, int argc, char* argv[])
 {
     std::vector<Command> commands;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
             commands.emplace_back();
             continue;
@@ -125,19 +129,54 @@ std::vector<Command> parseCommands(int argc, char* argv[])
     return commands;
 }
 
+// A ratio asked for with --ratio: the indexes of its two commands.
+struct RatioOf {
+    std::string name;
+    std::size_t numerator = 0;
+    std::size_t denominator = 0;
+};
+
+std::size_t commandIndex(const std::vector<Command>& commands, const std::string& label)
+{
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        if (commands[index].label == label)
+            return index;
+    }
+    fail("--ratio names no command labelled " + label);
+}
+
+RatioOf parseRatio(const std::string& name, const std::vector<Command>& commands)
+{
+    const std::size_t slash = name.find('/');
+    if (slash == std::string::npos)
+        fail("--ratio needs LABEL/LABEL: " + name);
+    return {name, commandIndex(commands, name.substr(0, slash)), commandIndex(commands, name.substr(slash + 1))};
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: bench-interleaved-runs RUNS WARMUP -- LABEL COMMAND [ARG...] [-- ...]...\n");
+    std::vector<std::string> ratioNames;
+    int first = 1;
+    while (first + 1 < argc && std::strcmp(argv[first], "--ratio") == 0) {
+        ratioNames.emplace_back(argv[first + 1]);
+        first += 2;
+    }
+    if (argc - first < 5) {
+        std::fprintf(stderr, "usage: bench-interleaved-runs [--ratio LABEL/LABEL]... RUNS WARMUP -- LABEL COMMAND "
+                             "[ARG...] [-- ...]...\n");
         return 2;
     }
-    const int runs = positiveNumber(argv[1], "run count");
-    const int warmup = positiveNumber(argv[2], "warm-up count");
+    const int runs = positiveNumber(argv[first], "run count");
+    const int warmup = positiveNumber(argv[first + 1], "warm-up count");
     if (runs == 0)
         fail("at least one run is needed");
-    std::vector<Command> commands = parseCommands(argc, argv);
+    std::vector<Command> commands = parseCommands(first + 2, argc, argv);
+    std::vector<RatioOf> ratiosOf;
+    for (const std::string& name : ratioNames)
+        ratiosOf.push_back(parseRatio(name, commands));
+    std::vector<std::vector<double>> askedRatios(ratiosOf.size());
 
     std::FILE* errorStream = std::tmpfile();
     if (!errorStream)
@@ -158,6 +197,10 @@ int main(int argc, char* argv[])
             commands[index].ratios.push_back(results[index].millis / results[0].millis);
             commands[index].peakKilobytes.push_back(results[index].peakKilobytes);
         }
+        for (std::size_t asked = 0; asked < ratiosOf.size(); ++asked) {
+            askedRatios[asked].push_back(results[ratiosOf[asked].numerator].millis
+                                         / results[ratiosOf[asked].denominator].millis);
+        }
     }
 
     std::printf("%-12s %10s %10s %10s %10s %10s %8s %14s %11s\n", "label", "median_ms", "q1_ms", "q3_ms", "min_ms",
@@ -169,6 +212,11 @@ int main(int argc, char* argv[])
         std::printf("%-12s %10.2f %10.2f %10.2f %10.2f %10.2f %8.3f %14.0f %11.0f\n", command.label.c_str(), time.median,
                     time.lowerQuartile, time.upperQuartile, time.min, time.max, ratio.median, memory.median,
                     memory.max);
+    }
+    for (std::size_t asked = 0; asked < ratiosOf.size(); ++asked) {
+        const trainer::bench::Summary ratio = trainer::bench::summarize(askedRatios[asked]);
+        std::printf("ratio %s %.3f %.3f %.3f %.3f %.3f\n", ratiosOf[asked].name.c_str(), ratio.median,
+                    ratio.lowerQuartile, ratio.upperQuartile, ratio.min, ratio.max);
     }
     return 0;
 }

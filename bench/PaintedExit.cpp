@@ -1,6 +1,5 @@
 #include "PaintedExit.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -15,8 +14,8 @@ namespace {
 // Watches one window for its first paint event.
 class FirstPaintWatcher : public QObject {
 public:
-    FirstPaintWatcher(QWidget& window, std::function<void()> beforeExit)
-        : QObject(&window), window_(window), beforeExit_(std::move(beforeExit))
+    FirstPaintWatcher(QWidget& window, std::function<void()> action)
+        : QObject(&window), window_(window), action_(std::move(action))
     {
         window.installEventFilter(this);
     }
@@ -28,30 +27,32 @@ protected:
             seen_ = true;
             // Queued: runs once the painting of the window and its controls
             // and the flush to the screen are over.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [this] {
-                    if (beforeExit_)
-                        beforeExit_();
-                    std::fflush(nullptr);
-                    std::_Exit(0);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { action_(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
     QWidget& window_;
-    std::function<void()> beforeExit_;
+    std::function<void()> action_;
     bool seen_ = false;
 };
 
 }  // namespace
 
+void whenFirstPainted(QWidget& window, std::function<void()> action)
+{
+    new FirstPaintWatcher(window, std::move(action));  // owned by the window
+}
+
 void exitOncePainted(QWidget& window, std::function<void()> beforeExit)
 {
-    new FirstPaintWatcher(window, std::move(beforeExit));  // owned by the window
+    whenFirstPainted(window, [beforeExit = std::move(beforeExit)] {
+        if (beforeExit)
+            beforeExit();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
 }
 
 }  // namespace trainer::bench
