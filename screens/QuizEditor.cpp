@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -156,9 +157,9 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
     setAttribute(Qt::WA_DeleteOnClose, false);
     quiz_->setParent(nullptr);
     if (quiz_->location())
-        check_ = std::make_unique<DocumentCheck>(quiz_->location()->pictureRoot);
+        check_ = std::make_shared<DocumentCheck>(quiz_->location()->pictureRoot);
     else
-        check_ = std::make_unique<DocumentCheck>(std::nullopt);
+        check_ = std::make_shared<DocumentCheck>(std::nullopt);
 
     topicModel_ = new TopicListModel(*quiz_, this);
     itemModel_ = new ItemsTableModel(*quiz_, this);
@@ -179,7 +180,9 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
 
     checkTimer_.setSingleShot(true);
     checkTimer_.setInterval(kCheckDelayMs);
-    connect(&checkTimer_, &QTimer::timeout, this, &QuizEditor::checkNow);
+    connect(&checkTimer_, &QTimer::timeout, this, &QuizEditor::startCheck);
+    connect(&checkWatcher_, &QFutureWatcher<std::vector<DocumentProblem>>::finished, this,
+            &QuizEditor::checkFinished);
     connect(quiz_.get(), &EditedQuiz::changed, this, &QuizEditor::scheduleCheck);
     connect(quiz_.get(), &EditedQuiz::placeTouched, this, &QuizEditor::goTo);
     connect(quiz_.get(), &EditedQuiz::topicChanged, this, [this](int topic) {
@@ -197,7 +200,8 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
         goTo(0, -1);
     else
         showTopic(-1);
-    checkNow();
+    // The first checks run once the window is up.
+    checkTimer_.start();
     topicsView_->setFocus();
 }
 
@@ -701,7 +705,7 @@ bool QuizEditor::save()
     }
     updateTitle();
     // A first save brings the quiz window's pictures.
-    checkNow();
+    scheduleCheck();
     tell(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fromUtf8(quiz_->location()->taskFile.string()))));
     return true;
 }
@@ -725,7 +729,8 @@ bool QuizEditor::saveAs()
                              .arg(QDir::toNativeSeparators(fromUtf8(where.taskFile.string())), error));
         return false;
     }
-    check_ = std::make_unique<DocumentCheck>(where.pictureRoot);
+    checkWatcher_.waitForFinished();
+    check_ = std::make_shared<DocumentCheck>(where.pictureRoot);
     updateTitle();
     showPicture();
     checkNow();
@@ -764,13 +769,41 @@ void QuizEditor::closeEvent(QCloseEvent* event)
 
 void QuizEditor::scheduleCheck()
 {
+    ++version_;
     updateTitle();
     checkTimer_.start();
+}
+
+void QuizEditor::startCheck()
+{
+    checkTimer_.stop();
+    if (checkWatcher_.isRunning()) {
+        checkAgain_ = true;
+        return;
+    }
+    checkAgain_ = false;
+    checkedVersion_ = version_;
+    // The checks read a copy, so that the quiz can be edited meanwhile.
+    checkWatcher_.setFuture(QtConcurrent::run(
+        [check = check_, document = quiz_->document()] { return check->check(document); }));
+}
+
+void QuizEditor::checkFinished()
+{
+    if (checkedVersion_ == version_ && checkWatcher_.future().resultCount() > 0) {
+        problems_ = checkWatcher_.result();
+        showProblems();
+    }
+    if (checkAgain_)
+        startCheck();
 }
 
 void QuizEditor::checkNow()
 {
     checkTimer_.stop();
+    checkWatcher_.waitForFinished();
+    checkAgain_ = false;
+    ++version_;  // a check still to be delivered is out of date
     problems_ = check_->check(quiz_->document());
     showProblems();
 }

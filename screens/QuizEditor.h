@@ -6,6 +6,7 @@
 #include "screens/EditedQuiz.h"
 #include "screens/ErrorReporter.h"
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
@@ -90,7 +91,8 @@ public:
     // Imports a CSV or TSV file's rows as pasteRows does, into the topic
     // shown, or into a new topic named after the file when there is none.
     void importTable(const QString& path);
-    // Runs the checks now rather than after the next pause in typing.
+    // Runs the checks now, and waits for them, rather than in the
+    // background after the next pause in typing.
     void checkNow();
 
     // What the checks found, as the panel lists them.
@@ -133,7 +135,15 @@ private:
     // line cannot hold are left out and reported.
     void insertRows(const std::vector<std::vector<std::string>>& rows, int at, const QString& what);
     void askAndImportTable();
+    // After a change: the title follows, and the checks run in the
+    // background once typing pauses.
     void scheduleCheck();
+    // Starts the checks in the background on a copy of the quiz; one run at
+    // a time, and another once it ends when the quiz changed meanwhile.
+    void startCheck();
+    // A run of the checks ended: its problems are shown if the quiz is
+    // still as it was checked.
+    void checkFinished();
     void showProblems();
     void problemActivated(int entry);
     // The folder of the quiz, once it has one; a new quiz without one is
@@ -143,9 +153,17 @@ private:
     std::unique_ptr<EditedQuiz> quiz_;
     ErrorReporter& reporter_;
     Questions questions_;
-    std::unique_ptr<DocumentCheck> check_;
+    // Shared with a run of the checks in the background, which may outlive
+    // the window.
+    std::shared_ptr<DocumentCheck> check_;
     std::vector<DocumentProblem> problems_;
     QTimer checkTimer_;
+    QFutureWatcher<std::vector<DocumentProblem>> checkWatcher_;
+    bool checkAgain_ = false;
+    // Counts the changes, so that a run's problems are shown only for the
+    // quiz as it was checked.
+    unsigned version_ = 0;
+    unsigned checkedVersion_ = 0;
 
     TopicListModel* topicModel_ = nullptr;
     ItemsTableModel* itemModel_ = nullptr;

@@ -371,6 +371,8 @@ void QuizEditorTest::checksMarkRowsAndListWhatTheProgramWillDo()
     TrainerWindows windows(TrainerProgram::StartInEditor{quizInFolder(folder.path().toStdString())});
     QuizEditor& editor = shownEditor(windows);
     auto* table = child<QTableView>(editor, "itemsView");
+    // The checks run in the background; the panel shows what they find.
+    QTRY_VERIFY(!editor.problemTexts().isEmpty());
 
     const QStringList before = editor.problemTexts();
     QVERIFY2(before.filter(QStringLiteral("тему нельзя начать")).size() == 1, qPrintable(before.join('\n')));
