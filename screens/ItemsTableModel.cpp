@@ -11,6 +11,11 @@
 #include <utility>
 
 namespace trainer {
+namespace {
+
+constexpr int kMostCharactersShown = 300;
+
+}  // namespace
 
 ItemsTableModel::ItemsTableModel(EditedQuiz& quiz, QObject* parent) : QAbstractTableModel(parent), quiz_(quiz)
 {
@@ -77,7 +82,14 @@ QVariant ItemsTableModel::data(const QModelIndex& index, int role) const
         return {};
     const auto problems = problems_.find(index.row());
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        // A cell shows the start of a text too long to see whole, so that
+        // drawing it does not lay out the rest; its editor has it all.
+        QString text = cell(index.row(), index.column());
+        if (text.size() > kMostCharactersShown)
+            text = text.left(kMostCharactersShown) + QStringLiteral("…");
+        return text;
+    }
     case Qt::EditRole:
         return cell(index.row(), index.column());
     case Qt::DecorationRole:
