@@ -1,7 +1,9 @@
 #include "screens/Accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -265,6 +267,50 @@ void moveFocusToBeRead(QWidget& control)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
     QAccessibleEvent focus(&control, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
+}
+
+namespace {
+
+// Tells screen readers that the current item of the view it watches has
+// the focus once the view has it; after the view's own focus event, which
+// the toolkit sends first.
+class CurrentItemReader : public QObject {
+public:
+    explicit CurrentItemReader(QAbstractItemView& view) : QObject(&view), view_(view)
+    {
+        view.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &view_ && event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(this, &CurrentItemReader::tell, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void tell()
+    {
+        const QModelIndex current = view_.currentIndex();
+        if (!view_.hasFocus() || !current.isValid() || !QAccessible::isActive())
+            return;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view_);
+        QAccessibleInterface* item =
+            table && table->tableInterface() ? table->tableInterface()->cellAt(current.row(), current.column()) : nullptr;
+        if (!item)
+            return;
+        QAccessibleEvent focus(item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QAbstractItemView& view_;
+};
+
+}  // namespace
+
+void readCurrentItemOnFocus(QAbstractItemView& view)
+{
+    new CurrentItemReader(view);
 }
 
 }  // namespace trainer

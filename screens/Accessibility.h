@@ -7,6 +7,8 @@
 
 class QWidget;
 
+class QAbstractItemView;
+
 namespace trainer {
 
 // A list of rows whose controls are made only when they come into view,
@@ -60,5 +62,10 @@ void readAsWindow(QWidget& window);
 // focus comes to it, and not again while it stays, so a control that has
 // the focus already is presented to them as a new object with the focus.
 void moveFocusToBeRead(QWidget& control);
+
+// Each time `view` gets the focus, screen readers are told that its
+// current item has it, so that they read the item (a topic, a table cell
+// with its column) and not only the view. Call it once per view.
+void readCurrentItemOnFocus(QAbstractItemView& view);
 
 }  // namespace trainer

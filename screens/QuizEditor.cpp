@@ -5,6 +5,7 @@
 #include "pictures/PictureError.h"
 #include "pictures/PictureLoader.h"
 #include "pictures/TopicPicture.h"
+#include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
 #include "screens/ItemsTableModel.h"
@@ -273,6 +274,7 @@ QWidget* QuizEditor::makeTopicSide()
     const int mark = topicsView_->fontMetrics().height();
     topicsView_->setIconSize(QSize(mark, mark));
     label->setBuddy(topicsView_);
+    readCurrentItemOnFocus(*topicsView_);
     connect(topicsView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showTopic(current.isValid() ? current.row() : -1); });
 
@@ -354,6 +356,7 @@ QWidget* QuizEditor::makeItemSide()
                                 | QAbstractItemView::AnyKeyPressed);
     itemsView_->setTabKeyNavigation(false);
     itemsLabel->setBuddy(itemsView_);
+    readCurrentItemOnFocus(*itemsView_);
 
     // Insert and Delete in the table add and remove rows.
     onKey(*itemsView_, Qt::Key_Insert, this, &QuizEditor::addRow);
@@ -405,6 +408,7 @@ QWidget* QuizEditor::makeProblemPanel()
     problemsView_->setAccessibleName(QStringLiteral("Замечания"));
     problemsView_->setWordWrap(true);
     problemsLabel_->setBuddy(problemsView_);
+    readCurrentItemOnFocus(*problemsView_);
     connect(problemsView_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { problemActivated(problemsView_->row(item)); });
     layout->addWidget(problemsLabel_);

@@ -27,6 +27,8 @@ QWidget* ItemCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             index.column() == 0 ? TaskTextValidator::Kind::Question : TaskTextValidator::Kind::Text, line);
         connect(validator, &TaskTextValidator::refused, this, &ItemCellDelegate::refused);
         line->setValidator(validator);
+        // Read as the column it edits.
+        line->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
     }
     return editor;
 }
