@@ -22,10 +22,15 @@ mark=0
 x11_cleanup_more() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  # Orca started speech-dispatcher, which would outlive the test.
+  # Orca started speech-dispatcher, which would outlive the test: every one
+  # serving this test's socket is ended, whether its pid file names it or
+  # not.
   local pidfile
   for pidfile in "$work"/runtime/speech-dispatcher/pid/*.pid; do
     [ -f "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null
+  done
+  for pid in $(pgrep -f -- "--socket-path $work/runtime/speech-dispatcher/"); do
+    kill "$pid" 2>/dev/null
   done
 }
 
