@@ -9,14 +9,15 @@
 # speech captured as orca-lib.sh describes. The expected texts come from the
 # copy's task file: its first topic, that topic's picture and first rows.
 #
-# What is heard, step by step: the editor's title and the topic list; Down
-# and Up in the list, each topic by its name; Tab over the list's buttons,
-# the topic's name with its text, the picture's name, «Выбрать картинку…»
-# and the table of items with its size; Right, Down and Left in the table,
-# each cell by its text and, when the column changes, with its column's
-# header. Then a "-" typed into a question, which the editor refuses: the
-# reason is in the status bar, which Orca's command for it (Orca+Enter on
-# the keypad, twice) reads, and the cell keeps its text.
+# What is heard, step by step: the editor's title, the topic list and its
+# current topic; Down and Up in the list, each topic by its name; Tab over
+# the list's buttons, the topic's name with its text, the picture's name,
+# «Выбрать картинку…» and the table of items with its size and current
+# cell; Right, Down and Left in the table, each cell by its text and, when
+# the column changes, with its column's header. Then a "-" typed into a
+# question, which the editor refuses: the reason is in the status bar,
+# which Orca's command for it (Orca+Enter on the keypad, twice) reads, and
+# the cell keeps its text and is read again once the cell's editor closes.
 #
 # Every wait is bounded. On failure it prints what was heard and saves the
 # speech, Orca's debug log and a picture of the screen to ARTIFACT_FOLDER.
@@ -88,6 +89,8 @@ step "starting the editor"
 orca_start_program "$work" --edit "$quiz"
 expect "Редактор викторины — $kFolderName frame."
 expect "Темы."
+# The current topic, as the list comes with the focus.
+expect "$first_topic."
 
 step "Down and Up in the topic list"
 press Down
@@ -115,11 +118,12 @@ expect_containing "Выбрать картинку"
 press Tab
 expect "Вопросы и ответы темы."
 expect_matching "table with $rows rows 2 columns\\.?" >/dev/null
+# The current cell, the first of the first row.
+expect "${questions[0]}."
 
 step "Right, Down and Left in the table"
-# The first cell of the first row is the current one.
 press Right
-expect_containing "${answers[0]}."
+expect "Ответ column header ${answers[0]}."
 press Down
 expect "${answers[1]}."
 press Left
@@ -141,6 +145,8 @@ press minus
 press_twice Insert+KP_Enter
 expect_matching ".*в вопросе не может быть «-».* statusbar\\." >/dev/null
 press Return
+# The cell again, as the focus comes back to the table.
+expect "${questions[2]}."
 settle
 accessible_tree after-refusal
 grep -qxF "table cell|${questions[2]}|showing,visible,focused" "$work/tree-after-refusal.txt" ||
