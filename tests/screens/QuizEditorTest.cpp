@@ -420,7 +420,13 @@ void QuizEditorTest::everyControlIsNamedAndCellsHaveTheirColumnHeader()
     QAccessibleInterface* cell = accessible->tableInterface()->cellAt(2, 1);
     QVERIFY(cell && cell->tableCellInterface());
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Ответ 3"));
+    // The toolkit makes the header cells anew for each call and leaves them
+    // to the caller, who hands them to its cache to be deleted.
     const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+    const auto deleteHeaders = qScopeGuard([&headers] {
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+    });
     QCOMPARE(headers.size(), 1);
     QCOMPARE(headers.front()->text(QAccessible::Name), QStringLiteral("Ответ"));
 }
