@@ -21,6 +21,7 @@
 
 #include "ExitingReporter.h"
 #include "PaintedExit.h"
+#include "ProcessStatus.h"
 
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
@@ -39,7 +40,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -59,19 +59,6 @@ double millisSince(Clock::time_point start)
     std::fprintf(stderr, "bench-editor-probe: %s\n", message);
     std::fflush(nullptr);
     std::_Exit(1);
-}
-
-// Reads a field of /proc/self/status in kB, such as "VmRSS" or "VmHWM".
-long statusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    }
-    return -1;
 }
 
 // Counts the paint events of one widget, so that a step that painted

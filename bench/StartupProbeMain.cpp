@@ -9,6 +9,7 @@
 
 #include "ExitingReporter.h"
 #include "PaintedExit.h"
+#include "ProcessStatus.h"
 
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -31,19 +31,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Reads a field of /proc/self/status in kB, such as "VmRSS" or "VmHWM".
-long statusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    }
-    return -1;
-}
 
 // Times the steps of start-up, with the resident memory after each, when
 // asked to; otherwise does nothing.

@@ -155,12 +155,8 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
     : QMainWindow(parent), quiz_(std::move(quiz)), reporter_(reporter), questions_(dialogs())
 {
     setObjectName(QStringLiteral("quizEditor"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    quiz_->setParent(nullptr);
-    if (quiz_->location())
-        check_ = std::make_shared<DocumentCheck>(quiz_->location()->pictureRoot);
-    else
-        check_ = std::make_shared<DocumentCheck>(std::nullopt);
+    check_ = std::make_shared<DocumentCheck>(
+        quiz_->location() ? std::optional(quiz_->location()->pictureRoot) : std::nullopt);
 
     topicModel_ = new TopicListModel(*quiz_, this);
     itemModel_ = new ItemsTableModel(*quiz_, this);

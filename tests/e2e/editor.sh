@@ -45,23 +45,7 @@ program="$(realpath "$1")"
 sample="$(realpath "$2")"
 x11_open "$3"
 log="$work/program.log"
-program_pid=""
-
-x11_cleanup_more() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-}
-
-x11_fail_more() {
-  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    echo "editor: the program is no longer running" >&2
-  fi
-  if [ -s "$work/xdotool.log" ]; then
-    echo "editor: xdotool failed while it looked for windows:" >&2
-    sed 's/^/  /' "$work/xdotool.log" >&2
-  fi
-  echo "editor: program output:" >&2
-  sed 's/^/  /' "$log" >&2 2>/dev/null
-}
+x11_program_hooks
 
 # The quiz made here: the topic name (Cyrillic, so that the encoding of the
 # file shows), and its items as "question-answer".

@@ -39,23 +39,7 @@ program="$(realpath "$1")"
 quiz="$(realpath "$2")"
 x11_open "$3"
 log="$work/program.log"
-program_pid=""
-
-x11_cleanup_more() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-}
-
-x11_fail_more() {
-  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    echo "smoke: the program is no longer running" >&2
-  fi
-  if [ -s "$work/xdotool.log" ]; then
-    echo "smoke: xdotool failed while it looked for windows:" >&2
-    sed 's/^/  /' "$work/xdotool.log" >&2
-  fi
-  echo "smoke: program output:" >&2
-  sed 's/^/  /' "$log" >&2 2>/dev/null
-}
+x11_program_hooks
 
 # Waits until window $1 is in the ICCCM state $2 (Normal, Iconic).
 wait_for_window_state() {

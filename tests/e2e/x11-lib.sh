@@ -119,6 +119,29 @@ x11_open() {
     fail "the window manager did not start within $kWaitSeconds s"
 }
 
+# x11_program_hooks
+# For a script that starts the program with its process id in $program_pid
+# and its output in $log: defines x11_cleanup_more, which ends the program,
+# and x11_fail_more, which tells whether it is still running, what xdotool
+# said while it looked for windows, and the program's output.
+x11_program_hooks() {
+  program_pid=""
+  x11_cleanup_more() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  }
+  x11_fail_more() {
+    if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+      echo "$x11_name: the program is no longer running" >&2
+    fi
+    if [ -s "$work/xdotool.log" ]; then
+      echo "$x11_name: xdotool failed while it looked for windows:" >&2
+      sed 's/^/  /' "$work/xdotool.log" >&2
+    fi
+    echo "$x11_name: program output:" >&2
+    sed 's/^/  /' "$log" >&2 2>/dev/null
+  }
+}
+
 # A regular expression that matches exactly `text`.
 exact_name() {
   printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')"
