@@ -138,7 +138,7 @@ void scrollTopic(trainer::QuizEditor& editor, int topic)
 
     std::size_t textBytes = 0;
     for (const trainer::DocumentItem& item : editor.quiz().topic(topic).items)
-        textBytes += item.question.size() + item.answer.size();
+        textBytes += item.question().size() + item.answer().size();
     std::vector<double> sorted = steps;
     std::sort(sorted.begin(), sorted.end());
     std::printf("scroll %d %d %.1f %.2f %zu %.2f %d %.2f\n", topic + 1, editor.quiz().itemCount(topic),
@@ -158,7 +158,7 @@ std::vector<int> topicsToScroll(const trainer::EditedQuiz& quiz)
             most = topic;
         std::size_t bytes = 0;
         for (const trainer::DocumentItem& item : quiz.topic(topic).items)
-            bytes += item.question.size() + item.answer.size();
+            bytes += item.question().size() + item.answer().size();
         if (heaviest < 0 || bytes > heaviestBytes) {
             heaviest = topic;
             heaviestBytes = bytes;

@@ -142,17 +142,31 @@ void BlockGrammar<Output>::endText(TaskFileEncoding encoding)
 
 template class BlockGrammar<ProgramTopics>;
 template class BlockGrammar<AuthorTopics>;
+template class BlockGrammar<TopicLayout>;
+
+namespace {
+
+template <BlockOutput Output>
+TaskFile readWith(BytePieces& pieces)
+{
+    BlockGrammar<Output> grammar;
+    TaskFileLines::read(pieces, grammar);
+    return grammar.take();
+}
+
+}  // namespace
 
 TaskFile readTopics(BytePieces& pieces, ReadDetail detail)
 {
-    if (detail == ReadDetail::ForAuthors) {
-        BlockGrammar<AuthorTopics> grammar;
-        TaskFileLines::read(pieces, grammar);
-        return grammar.take();
+    switch (detail) {
+    case ReadDetail::TopicsOnly:
+        return readWith<ProgramTopics>(pieces);
+    case ReadDetail::ForAuthors:
+        return readWith<AuthorTopics>(pieces);
+    case ReadDetail::LinesOnly:
+        return readWith<TopicLayout>(pieces);
     }
-    BlockGrammar<ProgramTopics> grammar;
-    TaskFileLines::read(pieces, grammar);
-    return grammar.take();
+    return {};
 }
 
 }  // namespace trainer

@@ -7,6 +7,7 @@
 #include "content/LineReceiver.h"
 #include "content/ProgramTopics.h"
 #include "content/TaskFile.h"
+#include "content/TopicLayout.h"
 
 #include <cstddef>
 #include <string>
@@ -15,7 +16,7 @@
 namespace trainer {
 
 // Finds the blocks of a task file in its lines and hands them to an output
-// of the read's kind (ProgramTopics, AuthorTopics). A block is a name line,
+// of the read's kind (ProgramTopics, AuthorTopics, TopicLayout). A block is a name line,
 // a picture line, item lines and a line that is exactly "#". Item lines
 // split at the first "-"; without one, the whole line is the answer. Empty
 // lines after the last block start no topic; empty lines before text are
@@ -61,6 +62,7 @@ private:
 
 extern template class BlockGrammar<ProgramTopics>;
 extern template class BlockGrammar<AuthorTopics>;
+extern template class BlockGrammar<TopicLayout>;
 
 // Reads the text of `pieces` with the line source (TaskFileLines) into a
 // grammar of the kind `detail` asks for, and gives what it built. The one

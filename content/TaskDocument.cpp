@@ -88,25 +88,18 @@ bool sameText(std::string_view bytes, TaskFileEncoding encoding, std::string_vie
 {
     if (encoding == TaskFileEncoding::Utf8)
         return bytes == text;
-    return text::decodeWindows1251(bytes) == text;
+    return text::decodesTo(bytes, text);
 }
 
 bool stillReads(const SourceLine& source, std::string_view text)
 {
-    return source.present && sameText(source.bytes, source.encoding, text);
+    return source.present() && sameText(source.bytes, source.encoding, text);
 }
 
-bool stillReads(const SourceLine& source, const DocumentItem& item)
+SourceLine sourceOf(const std::shared_ptr<const std::string>& file, const RawLine& line,
+                    TaskFileEncoding encoding)
 {
-    if (!source.present)
-        return false;
-    const taskfile::ItemLineParts parts = taskfile::splitItemLine(source.bytes);
-    return sameText(parts.question, source.encoding, item.question) && sameText(parts.answer, source.encoding, item.answer);
-}
-
-SourceLine sourceOf(const RawLine& line, TaskFileEncoding encoding)
-{
-    return {std::string(line.bytes), encoding, true};
+    return {file, line.bytes, encoding};
 }
 
 // Writes a document in one format; fails when a text cannot be written in
@@ -120,6 +113,7 @@ public:
 
     bool write(const TaskDocument& document)
     {
+        out_.reserve(roomFor(document));
         if (format_.byteOrderMark)
             out_ += taskfile::kUtf8Bom;
         lines_.reserve(document.topics.size());
@@ -150,6 +144,30 @@ public:
     std::string_view bytes() const { return out_; }
 
 private:
+    // The bytes the document takes in UTF-8 with CR LF and a byte order
+    // mark, which no format exceeds, but for the CR LF written after a line
+    // that ends with a CR.
+    static std::size_t roomFor(const TaskDocument& document)
+    {
+        constexpr std::size_t kLineEnd = 2;
+        std::size_t room = taskfile::kUtf8Bom.size();
+        for (const DocumentTopic& topic : document.topics) {
+            room += topic.name.size() + topic.picture.size() + taskfile::kBlockEnd.size() + 3 * kLineEnd;
+            for (const DocumentItem& item : topic.items)
+                room += itemRoom(item) + kLineEnd;
+        }
+        return room;
+    }
+
+    // The bytes of an item's line in UTF-8: a line written from its source
+    // grows up to threefold when Windows-1251 becomes UTF-8.
+    static std::size_t itemRoom(const DocumentItem& item)
+    {
+        if (const SourceLine* source = item.unchangedSource())
+            return source->bytes.size() * (source->encoding == TaskFileEncoding::Windows1251 ? 3 : 1);
+        return item.question().size() + 1 + item.answer().size();
+    }
+
     std::size_t writeText(const std::string& text, const SourceLine& source)
     {
         if (stillReads(source, text))
@@ -159,13 +177,11 @@ private:
 
     std::size_t writeItem(const DocumentItem& item)
     {
-        if (stillReads(item.source, item))
-            return writeSource(item.source);
-        std::string line;
-        line.reserve(item.question.size() + 1 + item.answer.size());
-        line += item.question;
+        if (const SourceLine* source = item.unchangedSource())
+            return writeSource(*source);
+        std::string line = item.question();
         line += taskfile::kItemDash;
-        line += item.answer;
+        line += item.answer();
         return writeEncoded(line);
     }
 
@@ -229,10 +245,65 @@ bool readsAsWritten(const Writer& writer, const TaskFileFormat& format)
 
 }  // namespace
 
-TaskDocument readTaskDocument(std::string_view bytes)
+DocumentItem::DocumentItem(std::string question, std::string answer)
+    : question_(std::move(question)), answer_(std::move(answer))
 {
-    const TaskFile file = parseTaskFile(bytes, ReadDetail::ForAuthors);
-    const RawText text = splitLines(bytes);
+}
+
+DocumentItem::DocumentItem(SourceLine source) : source_(std::move(source)), textsInSource_(true) {}
+
+std::string DocumentItem::question() const
+{
+    if (!textsInSource_)
+        return question_;
+    return decode(taskfile::splitItemLine(source_.bytes).question, source_.encoding);
+}
+
+std::string DocumentItem::answer() const
+{
+    if (!textsInSource_)
+        return answer_;
+    return decode(taskfile::splitItemLine(source_.bytes).answer, source_.encoding);
+}
+
+void DocumentItem::setQuestion(std::string text)
+{
+    storeTexts();
+    question_ = std::move(text);
+}
+
+void DocumentItem::setAnswer(std::string text)
+{
+    storeTexts();
+    answer_ = std::move(text);
+}
+
+void DocumentItem::storeTexts()
+{
+    if (!textsInSource_)
+        return;
+    question_ = question();
+    answer_ = answer();
+    textsInSource_ = false;
+}
+
+const SourceLine* DocumentItem::unchangedSource() const
+{
+    if (textsInSource_)
+        return &source_;
+    if (!source_.present())
+        return nullptr;
+    const taskfile::ItemLineParts parts = taskfile::splitItemLine(source_.bytes);
+    const bool same = sameText(parts.question, source_.encoding, question_)
+                      && sameText(parts.answer, source_.encoding, answer_);
+    return same ? &source_ : nullptr;
+}
+
+TaskDocument readTaskDocument(std::string bytes)
+{
+    const auto kept = std::make_shared<const std::string>(std::move(bytes));
+    const TaskFile file = parseTaskFile(*kept, ReadDetail::LinesOnly);
+    const RawText text = splitLines(*kept);
     const TaskFileEncoding encoding = file.encoding;
 
     TaskDocument document;
@@ -246,29 +317,26 @@ TaskDocument readTaskDocument(std::string_view bytes)
 
     // 1-based number of the last line that belongs to a topic.
     std::size_t lastLine = 0;
-    document.topics.reserve(file.topics.size());
-    for (std::size_t t = 0; t < file.topics.size() && t < file.lines.size(); ++t) {
+    document.topics.reserve(file.lines.size());
+    for (std::size_t t = 0; t < file.lines.size(); ++t) {
         const TopicLines& lines = file.lines[t];
         DocumentTopic& topic = document.topics.emplace_back();
         const RawLine& name = text.lines.at(lines.name - 1);
         topic.name = decode(name.bytes, encoding);
-        topic.nameSource = sourceOf(name, encoding);
+        topic.nameSource = sourceOf(kept, name, encoding);
         lastLine = lines.name;
         if (lines.picture > lines.name) {
             const RawLine& picture = text.lines.at(lines.picture - 1);
             topic.picture = decode(picture.bytes, encoding);
-            topic.pictureSource = sourceOf(picture, encoding);
+            topic.pictureSource = sourceOf(kept, picture, encoding);
             lastLine = lines.picture;
         }
         topic.items.reserve(lines.items.size());
         for (const std::size_t number : lines.items) {
-            const RawLine& line = text.lines.at(number - 1);
-            const taskfile::ItemLineParts parts = taskfile::splitItemLine(line.bytes);
-            topic.items.push_back(
-                {decode(parts.question, encoding), decode(parts.answer, encoding), sourceOf(line, encoding)});
+            topic.items.emplace_back(sourceOf(kept, text.lines.at(number - 1), encoding));
             lastLine = number;
         }
-        const bool closed = t + 1 < file.topics.size() || !lastClosedByEnd;
+        const bool closed = t + 1 < file.lines.size() || !lastClosedByEnd;
         if (closed)
             ++lastLine;
         else

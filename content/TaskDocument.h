@@ -3,6 +3,7 @@
 #include "content/TaskFile.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,19 +27,46 @@ struct TaskFileFormat {
 };
 
 // A line as read from a file, kept so that an unchanged line is written with
-// its own bytes. Only the writer looks inside: the editor copies it along
-// with the value it belongs to, and a value edited since no longer matches
-// it, so the line is written anew. Empty for a new line.
+// its own bytes: a view into the bytes read, which it shares with the other
+// lines of the same read. Only the writer and DocumentItem look inside: the
+// editor copies it along with the value it belongs to, and a value edited
+// since no longer matches it, so the line is written anew. Empty for a new
+// line.
 struct SourceLine {
-    std::string bytes;  // the line as read, without its line end
+    std::shared_ptr<const std::string> file;  // the bytes read; null for a new line
+    std::string_view bytes;                   // the line in `file`, without its line end
     TaskFileEncoding encoding = TaskFileEncoding::Windows1251;  // what `bytes` are in
-    bool present = false;
+
+    bool present() const { return file != nullptr; }
 };
 
-struct DocumentItem {
-    std::string question;  // UTF-8, whole (never cut to 30 characters)
-    std::string answer;
-    SourceLine source;
+// An item of a topic: its question and answer, UTF-8 and whole (never cut to
+// 30 characters). An item read from a file keeps its texts in the line it was
+// read from, decoded each time they are asked for, until one of them is set.
+class DocumentItem {
+public:
+    DocumentItem() = default;
+    DocumentItem(std::string question, std::string answer);
+    // The item of the item line `source`.
+    explicit DocumentItem(SourceLine source);
+
+    std::string question() const;
+    std::string answer() const;
+    void setQuestion(std::string text);
+    void setAnswer(std::string text);
+
+    // The line the item was read from, when its texts still read as that
+    // line; null otherwise.
+    const SourceLine* unchangedSource() const;
+
+private:
+    // The texts as decoded from source_ when they are not stored.
+    void storeTexts();
+
+    std::string question_;
+    std::string answer_;
+    SourceLine source_;
+    bool textsInSource_ = false;  // question_ and answer_ are unused: the texts are source_'s
 };
 
 struct DocumentTopic {
@@ -64,10 +92,10 @@ struct TaskDocument {
     std::vector<std::string> notesOnSave;
 };
 
-// Reads the bytes of a task file for editing. The topics are those the
-// program reads from the same bytes, with every text whole. Never throws
-// for any content.
-TaskDocument readTaskDocument(std::string_view bytes);
+// Reads the bytes of a task file for editing, and keeps them for its lines
+// (SourceLine). The topics are those the program reads from the same bytes,
+// with every text whole. Never throws for any content.
+TaskDocument readTaskDocument(std::string bytes);
 
 // What a write gives: the bytes, the format used, and where each topic's
 // lines stand in the written bytes, as the reader for authors reports them,

@@ -29,6 +29,8 @@ enum class ReadDetail {
     TopicsOnly,  // what the program shows: `lines` and `notes` stay empty, and each
                  // topic decodes its items when they are first asked for
     ForAuthors,  // also where each topic stands and what was mended or cut
+    LinesOnly,   // where each topic stands and the BlockClosedByEnd note, for a reader
+                 // that decodes the lines itself: `topics` stays empty
 };
 
 // Where each topic's lines stand in the file (1-based), parallel to topics.
@@ -41,8 +43,8 @@ struct TopicLines {
 // Everything read from one task file.
 struct TaskFile {
     std::vector<tzadanie> topics;
-    std::vector<TopicLines> lines;  // ReadDetail::ForAuthors only
-    std::vector<ReadNote> notes;    // ReadDetail::ForAuthors only, in file order
+    std::vector<TopicLines> lines;  // ReadDetail::ForAuthors and LinesOnly only
+    std::vector<ReadNote> notes;    // ReadDetail::ForAuthors (LinesOnly: BlockClosedByEnd) only, in file order
     TaskFileEncoding encoding = TaskFileEncoding::Windows1251;
 };
 

@@ -12,7 +12,8 @@ inline constexpr const char* kTaskFileName = "1.txt";
 
 // Parses the bytes of a task file. Never throws for any content: every byte
 // sequence gives topics whose texts are valid UTF-8. The topics, their
-// items and the encoding do not depend on `detail`.
+// items and the encoding do not depend on `detail`, except that a read of
+// ReadDetail::LinesOnly gives no topics.
 TaskFile parseTaskFile(std::string_view bytes, ReadDetail detail = ReadDetail::ForAuthors);
 
 // Reads and parses the file at `path` through a buffer of 64 KiB, so that

@@ -187,6 +187,20 @@ void appendWindows1251(std::string& out, std::string_view bytes, std::vector<std
     }
 }
 
+bool decodesTo(std::string_view bytes, std::string_view utf8)
+{
+    const Windows1251Utf8& table = windows1251Utf8();
+    std::size_t at = 0;
+    for (const char c : bytes) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        const std::size_t length = table.length[b];
+        if (utf8.size() - at < length || std::memcmp(utf8.data() + at, &table.bytes[b], length) != 0)
+            return false;
+        at += length;
+    }
+    return at == utf8.size();
+}
+
 bool hasUndecodableWindows1251(std::string_view bytes)
 {
     const Windows1251Utf8& table = windows1251Utf8();
@@ -194,10 +208,30 @@ bool hasUndecodableWindows1251(std::string_view bytes)
                        [&](char c) { return table.undecodable[static_cast<unsigned char>(c)]; });
 }
 
+// The byte of each character of the code page above ASCII, by its code,
+// up to the highest of them; 0 for a character the code page lacks.
+const std::vector<unsigned char>& windows1251Bytes()
+{
+    static const std::vector<unsigned char> bytes = [] {
+        const auto& codes = windows1251Table();
+        std::vector<unsigned char> t;
+        for (std::size_t b = 0x80; b < codes.size(); ++b) {
+            if (codes[b] == kReplacement)
+                continue;
+            if (codes[b] >= t.size())
+                t.resize(codes[b] + 1);
+            t[codes[b]] = static_cast<unsigned char>(b);
+        }
+        return t;
+    }();
+    return bytes;
+}
+
 std::optional<std::string> encodeWindows1251(std::string_view utf8)
 {
-    const auto& table = windows1251Table();
+    const auto& bytes = windows1251Bytes();
     std::string out;
+    out.reserve(utf8.size());
     while (!utf8.empty()) {
         char32_t c = 0;
         const std::size_t length = decodeOne(utf8, c);
@@ -208,15 +242,9 @@ std::optional<std::string> encodeWindows1251(std::string_view utf8)
             out += static_cast<char>(c);
             continue;
         }
-        bool found = false;
-        for (int b = 0x80; b < 256 && !found; ++b) {
-            if (table[b] == c && c != kReplacement) {
-                out += static_cast<char>(b);
-                found = true;
-            }
-        }
-        if (!found)
+        if (c >= bytes.size() || bytes[c] == 0)
             return std::nullopt;
+        out += static_cast<char>(bytes[c]);
     }
     return out;
 }

@@ -21,6 +21,10 @@ std::string decodeWindows1251(std::string_view bytes, std::vector<std::size_t>* 
 // to `out`.
 void appendWindows1251(std::string& out, std::string_view bytes, std::vector<std::size_t>* undecodable = nullptr);
 
+// True when Windows-1251 `bytes` decode, as decodeWindows1251 decodes
+// them, to the UTF-8 text `utf8`.
+bool decodesTo(std::string_view bytes, std::string_view utf8);
+
 // True when `bytes` hold a byte the code page leaves undefined.
 bool hasUndecodableWindows1251(std::string_view bytes);
 

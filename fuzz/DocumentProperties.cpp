@@ -39,8 +39,8 @@ std::optional<std::string> findTopicsFault(const TaskDocument& document, const T
                    + " items, the document's " + std::to_string(topic.items.size());
         for (std::size_t i = 0; i < topic.items.size(); ++i) {
             const DocumentItem& item = topic.items[i];
-            if (taskfile::keptShortText(item.question) != expected.items()[i].question
-                || taskfile::keptShortText(item.answer) != expected.items()[i].answer)
+            if (taskfile::keptShortText(item.question()) != expected.items()[i].question
+                || taskfile::keptShortText(item.answer()) != expected.items()[i].answer)
                 return read + ": " + place(t, i) + " differs";
         }
     }
@@ -60,7 +60,7 @@ std::optional<std::string> findTextsFault(const TaskDocument& expected, const Ta
         if (a.name != b.name || a.picture != b.picture || a.items.size() != b.items.size())
             return what + ": " + place(t) + " differs in its name, picture or number of items";
         for (std::size_t i = 0; i < a.items.size(); ++i)
-            if (a.items[i].question != b.items[i].question || a.items[i].answer != b.items[i].answer)
+            if (a.items[i].question() != b.items[i].question() || a.items[i].answer() != b.items[i].answer())
                 return what + ": " + place(t, i) + " differs";
     }
     return std::nullopt;
@@ -158,7 +158,7 @@ std::optional<std::string> findOneItemFault(TaskDocument& document, const Writte
     DocumentItem item = document.topics[t].items[i];
     // A letter of both code pages, whose byte in Windows-1251 is no UTF-8
     // on its own, so the file keeps its encoding.
-    item.answer += "ж";
+    item.setAnswer(item.answer() + "ж");
     return withItem(document, t, i, std::move(item), [&]() -> std::optional<std::string> {
         const WrittenTaskFile changed = writeTaskDocument(document);
         const std::string what = "the file with " + place(t, i) + " changed";
@@ -194,7 +194,7 @@ std::optional<std::string> findOtherEditsFault(TaskDocument& document, std::size
     const std::size_t t = chosen->first;
     const std::size_t i = chosen->second;
     for (const char* answer : {"a", "\xCF\x80"}) {
-        auto fault = withItem(document, t, i, {"q", answer, {}}, [&]() -> std::optional<std::string> {
+        auto fault = withItem(document, t, i, DocumentItem("q", answer), [&]() -> std::optional<std::string> {
             const WrittenTaskFile written = writeTaskDocument(document);
             const std::string what = "the file with " + place(t, i) + " made q-" + answer;
             if (auto fault = findWrittenFault(document, written, what, Rewrite::Skip))
@@ -213,7 +213,7 @@ std::optional<std::string> findOtherEditsFault(TaskDocument& document, std::size
 
 std::optional<std::string> findDocumentFault(std::string_view bytes)
 {
-    TaskDocument document = readTaskDocument(bytes);
+    TaskDocument document = readTaskDocument(std::string(bytes));
     if (auto fault = findTopicsFault(document, parseTaskFile(bytes, ReadDetail::ForAuthors), "the reader"))
         return fault;
     const WrittenTaskFile written = writeTaskDocument(document);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace trainer {
 namespace {
@@ -197,7 +198,14 @@ std::size_t pieceSizeFor(std::string_view bytes)
 
 ReadDetail secondReadFor(std::string_view bytes)
 {
-    return bytes.size() % 2 == 0 ? ReadDetail::ForAuthors : ReadDetail::TopicsOnly;
+    switch (bytes.size() % 3) {
+    case 0:
+        return ReadDetail::ForAuthors;
+    case 1:
+        return ReadDetail::TopicsOnly;
+    default:
+        return ReadDetail::LinesOnly;
+    }
 }
 
 std::optional<std::string> findReaderFault(std::string_view bytes)
@@ -212,11 +220,25 @@ std::optional<std::string> findReaderFault(std::string_view bytes)
     const ReadDetail detail = secondReadFor(bytes);
     const TaskFile second = parseTaskFileInPieces(bytes, pieceSize, detail);
     const auto fault = [&](const char* what) {
-        return std::string(detail == ReadDetail::ForAuthors ? "a second read" : "a read of the topics only")
-               + ", in pieces of " + std::to_string(pieceSize) + " bytes, " + what;
+        const char* read = detail == ReadDetail::ForAuthors   ? "a second read"
+                           : detail == ReadDetail::TopicsOnly ? "a read of the topics only"
+                                                              : "a read of the lines only";
+        return std::string(read) + ", in pieces of " + std::to_string(pieceSize) + " bytes, " + what;
     };
     if (second.encoding != whole.encoding)
         return fault("chose another encoding");
+    if (detail == ReadDetail::LinesOnly) {
+        if (!second.topics.empty())
+            return fault("gave topics");
+        if (!sameLines(whole, second))
+            return fault("gave other line numbers");
+        TaskFile closings;
+        std::copy_if(whole.notes.begin(), whole.notes.end(), std::back_inserter(closings.notes),
+                     [](const ReadNote& note) { return note.kind == ReadNote::Kind::BlockClosedByEnd; });
+        if (!sameNotes(closings, second))
+            return fault("gave other notes than the closing of the last block");
+        return std::nullopt;
+    }
     if (!sameTopics(whole, second))
         return fault("gave other topics");
     if (detail == ReadDetail::TopicsOnly) {

@@ -32,7 +32,8 @@ inline constexpr std::size_t kMostPieceBytes = 256;
 
 // How findReaderFault reads `bytes` a second time: in pieces of
 // pieceSizeFor(bytes) bytes, from 1 to kMostPieceBytes, and with
-// secondReadFor(bytes) detail, for authors or for the topics only. Both
+// secondReadFor(bytes) detail, for authors, the topics only or the lines
+// only. Both
 // change with the input's length, so the fuzzer tries them all.
 std::size_t pieceSizeFor(std::string_view bytes);
 ReadDetail secondReadFor(std::string_view bytes);
@@ -41,8 +42,9 @@ ReadDetail secondReadFor(std::string_view bytes);
 // parses them again in pieces, as a file is read: a second read for
 // authors must give the same encoding, topics, line table and notes; a read
 // of the topics only must give the same encoding and topics, with no line
-// table and no notes. Returns a description of the first broken rule, or
-// nothing when all hold.
+// table and no notes; a read of the lines only, the same encoding and line
+// table, the note of a last block closed by the end, and no topics.
+// Returns a description of the first broken rule, or nothing when all hold.
 std::optional<std::string> findReaderFault(std::string_view bytes);
 
 }  // namespace trainer

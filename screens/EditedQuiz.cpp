@@ -27,8 +27,10 @@ std::optional<std::string> taskFileBytes(const std::filesystem::path& path)
             return std::nullopt;
         throw TaskFileError(file.error());
     }
+    // One byte more than the file holds, so that the read that finds its
+    // end need not make room first.
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(file.size()));
+    bytes.resize(static_cast<std::size_t>(file.size()) + 1);
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size())
@@ -105,7 +107,7 @@ std::unique_ptr<EditedQuiz> EditedQuiz::open(const QuizLocation& quiz)
         throw NamedTaskFileError(quiz.shownName, error);
     }
     if (bytes) {
-        edited->document_ = readTaskDocument(*bytes);
+        edited->document_ = readTaskDocument(std::move(*bytes));
         edited->hasFile_ = true;
     }
     return edited;
@@ -143,7 +145,10 @@ std::vector<DocumentItem> EditedQuiz::takeItems(int topic, int row, int count)
 void EditedQuiz::putItemText(int topic, int row, Field field, const std::string& text)
 {
     DocumentItem& item = document_.topics[static_cast<std::size_t>(topic)].items[static_cast<std::size_t>(row)];
-    (field == Field::Question ? item.question : item.answer) = text;
+    if (field == Field::Question)
+        item.setQuestion(text);
+    else
+        item.setAnswer(text);
     emit itemChanged(topic, row);
     emit changed();
     emit placeTouched(topic, row);
@@ -188,7 +193,7 @@ void EditedQuiz::putTopicPicture(int index, const std::string& picture)
 void EditedQuiz::setItemText(int topic, int row, Field field, const std::string& text)
 {
     const DocumentItem& item = this->topic(topic).items[static_cast<std::size_t>(row)];
-    const std::string old = field == Field::Question ? item.question : item.answer;
+    const std::string old = field == Field::Question ? item.question() : item.answer();
     if (old == text)
         return;
     push(field == Field::Question ? QStringLiteral("Изменение вопроса") : QStringLiteral("Изменение ответа"),
@@ -286,7 +291,9 @@ QString EditedQuiz::save()
     const QString folder = QString::fromStdString(location_->pictureRoot.string());
     if (!QDir().mkpath(folder))
         return QStringLiteral("не создаётся папка %1").arg(QDir::toNativeSeparators(folder));
-    if (QString error = writeWholeFile(taskFile, QByteArray::fromStdString(written.bytes)); !error.isEmpty())
+    // The written bytes are handed over where they are, not copied.
+    const QByteArray bytes = QByteArray::fromRawData(written.bytes.data(), static_cast<qsizetype>(written.bytes.size()));
+    if (QString error = writeWholeFile(taskFile, bytes); !error.isEmpty())
         return error;
     if (isNew()) {
         const QuizFileLocator locator(location_->pictureRoot);

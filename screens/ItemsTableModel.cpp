@@ -73,7 +73,7 @@ int ItemsTableModel::columnCount(const QModelIndex& parent) const
 QString ItemsTableModel::cell(int row, int column) const
 {
     const DocumentItem& item = quiz_.topic(topic_).items[static_cast<std::size_t>(row)];
-    return QString::fromStdString(column == QuestionColumn ? item.question : item.answer);
+    return QString::fromStdString(column == QuestionColumn ? item.question() : item.answer());
 }
 
 QVariant ItemsTableModel::data(const QModelIndex& index, int role) const

@@ -665,12 +665,11 @@ void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, i
     std::vector<DocumentItem> items;
     QStringList left;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        DocumentItem item;
-        item.question = rows[i].size() > 0 ? rows[i][0] : std::string();
-        item.answer = rows[i].size() > 1 ? rows[i][1] : std::string();
-        auto reason = refusedQuestion(item.question);
+        DocumentItem item(rows[i].size() > 0 ? rows[i][0] : std::string(),
+                          rows[i].size() > 1 ? rows[i][1] : std::string());
+        auto reason = refusedQuestion(item.question());
         if (!reason)
-            reason = refusedText(item.answer);
+            reason = refusedText(item.answer());
         if (reason) {
             left << QStringLiteral("строка %1: %2").arg(i + 1).arg(fromUtf8(*reason));
             continue;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ class WrittenItemTest : public ::testing::TestWithParam<ItemCase> {};
 TEST_P(WrittenItemTest, isWrittenInTheFormTheGrammarNeedsAndReadsBack)
 {
     const ItemCase& c = GetParam();
-    const TaskDocument document = newQuiz({{c.question, c.answer, {}}});
+    const TaskDocument document = newQuiz({{c.question, c.answer}});
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.bytes, "T\r\nt.bmp\r\n" + c.line + "\r\n#\r\n");
 
@@ -70,8 +71,8 @@ TEST_P(WrittenItemTest, isWrittenInTheFormTheGrammarNeedsAndReadsBack)
     const TaskDocument again = readTaskDocument(written.bytes);
     ASSERT_EQ(again.topics.size(), 1u);
     ASSERT_EQ(again.topics[0].items.size(), 1u);
-    EXPECT_EQ(again.topics[0].items[0].question, c.question);
-    EXPECT_EQ(again.topics[0].items[0].answer, c.answer);
+    EXPECT_EQ(again.topics[0].items[0].question(), c.question);
+    EXPECT_EQ(again.topics[0].items[0].answer(), c.answer);
     EXPECT_TRUE(again.notesOnSave.empty());
 }
 
@@ -119,7 +120,7 @@ TEST_P(UnchangedFileTest, changesOnlyTheLineOfTheItemEdited)
     TaskDocument document = readTaskDocument(GetParam().bytes);
     ASSERT_FALSE(document.topics.empty());
     ASSERT_FALSE(document.topics[0].items.empty());
-    document.topics[0].items[0].answer = "new";
+    document.topics[0].items[0].setAnswer("new");
     const WrittenTaskFile written = writeTaskDocument(document);
 
     const std::vector<std::string> before = linesOf(GetParam().bytes);
@@ -133,7 +134,27 @@ TEST_P(UnchangedFileTest, changesOnlyTheLineOfTheItemEdited)
     const std::string& line = after[GetParam().changedLine - 1];
     EXPECT_TRUE(line.ends_with("-new") || line.ends_with("-new\r")) << line;
     EXPECT_EQ(written.bytes.ends_with('\n'), GetParam().bytes.ends_with('\n'));
-    EXPECT_EQ(readTaskDocument(written.bytes).topics[0].items[0].answer, "new");
+    EXPECT_EQ(readTaskDocument(written.bytes).topics[0].items[0].answer(), "new");
+}
+
+TEST(TaskDocumentTest, anItemKeepsTheBytesOfItsLineWhileItsTextsReadAsThem)
+{
+    const std::string bytes = "T\nt.bmp\nno dash\nx\x98y-z\n#\n";
+    std::optional<DocumentItem> copied;
+    {
+        TaskDocument document = readTaskDocument(bytes);
+        ASSERT_EQ(document.topics.at(0).items.size(), 2u);
+        DocumentItem& item = document.topics[0].items[0];
+        item.setAnswer("other");
+        EXPECT_EQ(writeTaskDocument(document).bytes, "T\nt.bmp\n-other\nx\x98y-z\n#\n");
+        item.setAnswer("no dash");
+        EXPECT_EQ(writeTaskDocument(document).bytes, bytes);
+        copied = document.topics[0].items[1];
+    }
+    // The copy outlives the document it was read into, as an item taken
+    // into the history of edits does.
+    EXPECT_EQ(copied->question(), "x\xEF\xBF\xBDy");
+    EXPECT_EQ(writeTaskDocument(newQuiz({*copied})).bytes, "T\r\nt.bmp\r\nx\x98y-z\r\n#\r\n");
 }
 
 const std::string kFive = "a-1\nb-2\nc-3\nd-4\ne-5\n";
@@ -173,11 +194,11 @@ TEST(TaskDocumentTest, readsTheProgramsTopicsWithTextsWhole)
     EXPECT_EQ(topic.name, "Name");
     EXPECT_EQ(topic.picture, "pic.bmp");
     ASSERT_EQ(topic.items.size(), 3u);
-    EXPECT_EQ(topic.items[0].question, "");
-    EXPECT_EQ(topic.items[0].answer, "no dash");
-    EXPECT_EQ(topic.items[1].question, k40);
-    EXPECT_EQ(topic.items[1].answer, "a-b");
-    EXPECT_EQ(topic.items[2].answer, "");
+    EXPECT_EQ(topic.items[0].question(), "");
+    EXPECT_EQ(topic.items[0].answer(), "no dash");
+    EXPECT_EQ(topic.items[1].question(), k40);
+    EXPECT_EQ(topic.items[1].answer(), "a-b");
+    EXPECT_EQ(topic.items[2].answer(), "");
     // Empty lines before a "#" are the next block's name and picture.
     EXPECT_EQ(document.topics[1].name, "");
     EXPECT_EQ(document.topics[1].picture, "");
@@ -186,7 +207,7 @@ TEST(TaskDocumentTest, readsTheProgramsTopicsWithTextsWhole)
 
 TEST(TaskDocumentTest, writesANewQuizInWindows1251WithCrLfWhenEveryTextFits)
 {
-    const WrittenTaskFile written = writeTaskDocument(newQuiz({{"Ёж", "ёжик №1 — «да»", {}}}, "Тема"));
+    const WrittenTaskFile written = writeTaskDocument(newQuiz({{"Ёж", "ёжик №1 — «да»"}}, "Тема"));
     EXPECT_EQ(written.format, (TaskFileFormat{TaskFileEncoding::Windows1251, false, LineEnd::CrLf, true}));
     EXPECT_EQ(written.bytes, kTopic1251 + "\r\nt.bmp\r\n\xA8\xE6-\xB8\xE6\xE8\xEA \xB9" "1 \x97 \xAB\xE4\xE0\xBB\r\n#\r\n");
     EXPECT_EQ(parseTaskFile(written.bytes).topics[0].items()[0].answer, "ёжик №1 — «да»");
@@ -196,8 +217,8 @@ TEST(TaskDocumentTest, writesUtf8WhenATextLacksFromWindows1251)
 {
     for (const bool opened : {false, true}) {
         TaskDocument document = opened ? readTaskDocument(kTopic1251 + "\r\nt.bmp\r\nno dash\r\n#\r\n")
-                                       : newQuiz({{"q", "a", {}}}, "Тема");
-        document.topics[0].items.push_back({"π", "3,14", {}});
+                                       : newQuiz({{"q", "a"}}, "Тема");
+        document.topics[0].items.push_back({"π", "3,14"});
         const WrittenTaskFile written = writeTaskDocument(document);
         EXPECT_EQ(written.format, (TaskFileFormat{TaskFileEncoding::Utf8, false, LineEnd::CrLf, true}));
         const std::string first = opened ? "no dash" : "q-a";
@@ -226,8 +247,8 @@ TEST(TaskDocumentTest, movesToUtf8WhenItsWindows1251BytesWouldReadAsUtf8)
 {
     TaskDocument document = readTaskDocument("T\nt.bmp\n\xD0\xB0-x\ny-\x98\n#\n");
     ASSERT_EQ(document.format.encoding, TaskFileEncoding::Windows1251);
-    ASSERT_EQ(document.topics[0].items[0].question, "Р°");
-    document.topics[0].items[1].answer = "z";
+    ASSERT_EQ(document.topics[0].items[0].question(), "Р°");
+    document.topics[0].items[1].setAnswer("z");
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.format.encoding, TaskFileEncoding::Utf8);
     EXPECT_EQ(written.formatNotes.size(), 1u);
@@ -252,8 +273,8 @@ TEST(TaskDocumentTest, keepsAByteOrderMarkThatBeginsTheFirstName)
 TEST(TaskDocumentTest, writesTheTextOfAnUndefinedByteAsThatByte)
 {
     TaskDocument document = readTaskDocument("T\nt.bmp\nx\x98y-z\n#\n");
-    ASSERT_EQ(document.topics[0].items[0].question, "x\xEF\xBF\xBDy");
-    document.topics[0].items[0].answer = "w";
+    ASSERT_EQ(document.topics[0].items[0].question(), "x\xEF\xBF\xBDy");
+    document.topics[0].items[0].setAnswer("w");
     EXPECT_EQ(writeTaskDocument(document).bytes, "T\nt.bmp\nx\x98y-w\n#\n");
 }
 
@@ -303,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TaskDocumentTest, tellsWhereEachTopicsLinesStandInTheWrittenFile)
 {
-    TaskDocument document = newQuiz({{"a", "1", {}}, {"b", "2", {}}});
-    document.topics.push_back({"U", "u.bmp", {{"c", "3", {}}}, {}, {}});
+    TaskDocument document = newQuiz({{"a", "1"}, {"b", "2"}});
+    document.topics.push_back({"U", "u.bmp", {{"c", "3"}}, {}, {}});
     const WrittenTaskFile written = writeTaskDocument(document);
     const TaskFile file = parseTaskFile(written.bytes);
     ASSERT_EQ(written.lines.size(), 2u);
@@ -319,9 +340,9 @@ TEST(TaskDocumentTest, tellsWhereEachTopicsLinesStandInTheWrittenFile)
 
 TEST(TaskDocumentTest, placesEachLineOfAWrittenFileOnItsTopicAndItem)
 {
-    TaskDocument document = newQuiz({{"a", "1", {}}, {"b", "2", {}}});
+    TaskDocument document = newQuiz({{"a", "1"}, {"b", "2"}});
     document.topics.push_back({"Empty", "e.bmp", {}, {}, {}});
-    document.topics.push_back({"U", "u.bmp", {{"c", "3", {}}}, {}, {}});
+    document.topics.push_back({"U", "u.bmp", {{"c", "3"}}, {}, {}});
     const std::vector<TopicLines> lines = writeTaskDocument(document).lines;
     // T, t.bmp, a-1, b-2, #, Empty, e.bmp, #, U, u.bmp, c-3, #
     const std::vector<std::optional<DocumentPlace>> expected = {

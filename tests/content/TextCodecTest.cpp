@@ -31,6 +31,18 @@ TEST(TextCodec, windows1251KnownLetters)
     EXPECT_EQ(encodeWindows1251("\xD0" "A"), std::nullopt);  // not UTF-8
 }
 
+TEST(TextCodec, decodesToComparesWithoutDecoding)
+{
+    EXPECT_TRUE(decodesTo("", ""));
+    EXPECT_TRUE(decodesTo("\xF3\xE4.bmp", "уд.bmp"));
+    EXPECT_TRUE(decodesTo("\x98", "\uFFFD"));
+    EXPECT_FALSE(decodesTo("\xF3\xE4", "у"));     // text shorter
+    EXPECT_FALSE(decodesTo("\xF3", "уд"));         // text longer
+    EXPECT_FALSE(decodesTo("\xF3", "\xD1"));       // half of a character
+    EXPECT_FALSE(decodesTo("\xF3\xE4", "уе"));    // one letter differs
+    EXPECT_FALSE(decodesTo("\xD1\x83", "у"));      // UTF-8 bytes are not Windows-1251 ones
+}
+
 TEST(TextCodec, undefinedByteIsReportedAtItsOffset)
 {
     std::vector<std::size_t> offsets;

@@ -449,8 +449,8 @@ void QuizEditorTest::importsACsvFileAsANewTopic()
     QCOMPARE(editor.quiz().topicCount(), 1);
     QCOMPARE(editor.quiz().topic(0).name, std::string("вопросы"));
     QCOMPARE(editor.quiz().itemCount(0), 5);
-    QCOMPARE(editor.quiz().topic(0).items[4].question, std::string("Вопрос; пятый"));
-    QCOMPARE(editor.quiz().topic(0).items[4].answer, std::string("Ответ \"5\""));
+    QCOMPARE(editor.quiz().topic(0).items[4].question(), std::string("Вопрос; пятый"));
+    QCOMPARE(editor.quiz().topic(0).items[4].answer(), std::string("Ответ \"5\""));
 
     // One step undoes the import.
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
