@@ -246,56 +246,56 @@ bool readsAsWritten(const Writer& writer, const TaskFileFormat& format)
 }  // namespace
 
 DocumentItem::DocumentItem(std::string question, std::string answer)
-    : question_(std::move(question)), answer_(std::move(answer))
+    : texts_(std::make_shared<const Texts>(Texts{std::move(question), std::move(answer)}))
 {
 }
 
-DocumentItem::DocumentItem(SourceLine source) : source_(std::move(source)), textsInSource_(true) {}
+DocumentItem::DocumentItem(SourceLine source) : source_(std::move(source)) {}
 
 std::string DocumentItem::question() const
 {
-    if (!textsInSource_)
-        return question_;
+    if (texts_)
+        return texts_->question;
     return decode(taskfile::splitItemLine(source_.bytes).question, source_.encoding);
 }
 
 std::string DocumentItem::answer() const
 {
-    if (!textsInSource_)
-        return answer_;
+    if (texts_)
+        return texts_->answer;
     return decode(taskfile::splitItemLine(source_.bytes).answer, source_.encoding);
 }
 
 void DocumentItem::setQuestion(std::string text)
 {
-    storeTexts();
-    question_ = std::move(text);
+    Texts texts = textsToSet();
+    texts.question = std::move(text);
+    texts_ = std::make_shared<const Texts>(std::move(texts));
 }
 
 void DocumentItem::setAnswer(std::string text)
 {
-    storeTexts();
-    answer_ = std::move(text);
+    Texts texts = textsToSet();
+    texts.answer = std::move(text);
+    texts_ = std::make_shared<const Texts>(std::move(texts));
 }
 
-void DocumentItem::storeTexts()
+DocumentItem::Texts DocumentItem::textsToSet() const
 {
-    if (!textsInSource_)
-        return;
-    question_ = question();
-    answer_ = answer();
-    textsInSource_ = false;
+    if (texts_)
+        return *texts_;
+    return {question(), answer()};
 }
 
 const SourceLine* DocumentItem::unchangedSource() const
 {
-    if (textsInSource_)
+    if (!texts_)
         return &source_;
     if (!source_.present())
         return nullptr;
     const taskfile::ItemLineParts parts = taskfile::splitItemLine(source_.bytes);
-    const bool same = sameText(parts.question, source_.encoding, question_)
-                      && sameText(parts.answer, source_.encoding, answer_);
+    const bool same = sameText(parts.question, source_.encoding, texts_->question)
+                      && sameText(parts.answer, source_.encoding, texts_->answer);
     return same ? &source_ : nullptr;
 }
 

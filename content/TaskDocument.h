@@ -45,7 +45,7 @@ struct SourceLine {
 // read from, decoded each time they are asked for, until one of them is set.
 class DocumentItem {
 public:
-    DocumentItem() = default;
+    DocumentItem() : DocumentItem({}, {}) {}
     DocumentItem(std::string question, std::string answer);
     // The item of the item line `source`.
     explicit DocumentItem(SourceLine source);
@@ -60,13 +60,18 @@ public:
     const SourceLine* unchangedSource() const;
 
 private:
-    // The texts as decoded from source_ when they are not stored.
-    void storeTexts();
+    struct Texts {
+        std::string question;
+        std::string answer;
+    };
 
-    std::string question_;
-    std::string answer_;
+    // The texts, to be set anew: a copy of texts_, or those of source_.
+    Texts textsToSet() const;
+
     SourceLine source_;
-    bool textsInSource_ = false;  // question_ and answer_ are unused: the texts are source_'s
+    // Null while the texts are source_'s. Shared by copies, and never
+    // changed: a text set gets texts of its own.
+    std::shared_ptr<const Texts> texts_;
 };
 
 struct DocumentTopic {

@@ -11,6 +11,7 @@
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <utility>
 
@@ -27,24 +28,21 @@ std::optional<std::string> taskFileBytes(const std::filesystem::path& path)
             return std::nullopt;
         throw TaskFileError(file.error());
     }
-    // One byte more than the file holds, so that the read that finds its
-    // end need not make room first.
+    // Read through a buffer and appended, so that the room made for the file
+    // is not filled with zeros first.
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(file.size()) + 1);
-    std::size_t done = 0;
+    bytes.reserve(static_cast<std::size_t>(file.size()));
+    std::array<char, 64 * 1024> buffer;
     for (;;) {
-        if (done == bytes.size())
-            bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
-        const long count = file.read(bytes.data() + done, bytes.size() - done);
+        const long count = file.read(buffer.data(), buffer.size());
         if (count < 0)
             throw TaskFileError(file.error());
         if (count == 0)
             break;
-        done += static_cast<std::size_t>(count);
-        if (done > static_cast<std::size_t>(kMaxTaskFileBytes))
+        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        if (bytes.size() > static_cast<std::size_t>(kMaxTaskFileBytes))
             throw TaskFileError(EFBIG);
     }
-    bytes.resize(done);
     return bytes;
 }
 

@@ -157,6 +157,11 @@ TEST(TaskDocumentTest, anItemKeepsTheBytesOfItsLineWhileItsTextsReadAsThem)
     EXPECT_EQ(writeTaskDocument(newQuiz({*copied})).bytes, "T\r\nt.bmp\r\nx\x98y-z\r\n#\r\n");
 }
 
+TEST(TaskDocumentTest, aNewEmptyItemIsWrittenAsADash)
+{
+    EXPECT_EQ(writeTaskDocument(newQuiz({DocumentItem{}})).bytes, "T\r\nt.bmp\r\n-\r\n#\r\n");
+}
+
 const std::string kFive = "a-1\nb-2\nc-3\nd-4\ne-5\n";
 
 INSTANTIATE_TEST_SUITE_P(
