@@ -66,6 +66,15 @@ std::string decode(std::string_view bytes, TaskFileEncoding encoding)
     return encoding == TaskFileEncoding::Windows1251 ? text::decodeWindows1251(bytes) : std::string(bytes);
 }
 
+// The first `characters` characters of the text `bytes` hold, decoded.
+std::string startOf(std::string_view bytes, TaskFileEncoding encoding, std::size_t characters)
+{
+    // Every byte of Windows-1251 is one character.
+    if (encoding == TaskFileEncoding::Windows1251)
+        return text::decodeWindows1251(bytes.substr(0, characters));
+    return std::string(bytes.substr(0, text::utf8PrefixLength(bytes, characters)));
+}
+
 // The Windows-1251 bytes of a UTF-8 text, U+FFFD written as the byte the
 // reader decodes to it; nothing when a character lacks from the code page.
 std::optional<std::string> encodeWindows1251(std::string_view utf8)
@@ -264,6 +273,20 @@ std::string DocumentItem::answer() const
     if (texts_)
         return texts_->answer;
     return decode(taskfile::splitItemLine(source_.bytes).answer, source_.encoding);
+}
+
+std::string DocumentItem::questionStart(std::size_t characters) const
+{
+    if (texts_)
+        return startOf(texts_->question, TaskFileEncoding::Utf8, characters);
+    return startOf(taskfile::splitItemLine(source_.bytes).question, source_.encoding, characters);
+}
+
+std::string DocumentItem::answerStart(std::size_t characters) const
+{
+    if (texts_)
+        return startOf(texts_->answer, TaskFileEncoding::Utf8, characters);
+    return startOf(taskfile::splitItemLine(source_.bytes).answer, source_.encoding, characters);
 }
 
 void DocumentItem::setQuestion(std::string text)

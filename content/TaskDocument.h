@@ -52,6 +52,10 @@ public:
 
     std::string question() const;
     std::string answer() const;
+    // The first `characters` characters of the question or the answer, for
+    // a view that shows the start of a text too long to see whole.
+    std::string questionStart(std::size_t characters) const;
+    std::string answerStart(std::size_t characters) const;
     void setQuestion(std::string text);
     void setAnswer(std::string text);
 

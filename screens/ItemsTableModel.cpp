@@ -84,8 +84,12 @@ QVariant ItemsTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         // A cell shows the start of a text too long to see whole, so that
-        // drawing it does not lay out the rest; its editor has it all.
-        QString text = cell(index.row(), index.column());
+        // drawing it does not decode or lay out the rest; its editor has it
+        // all. One character more tells whether there is more.
+        const DocumentItem& item = quiz_.topic(topic_).items[static_cast<std::size_t>(index.row())];
+        constexpr std::size_t kTaken = kMostCharactersShown + 1;
+        QString text = QString::fromStdString(index.column() == QuestionColumn ? item.questionStart(kTaken)
+                                                                               : item.answerStart(kTaken));
         if (text.size() > kMostCharactersShown)
             text = text.left(kMostCharactersShown) + QStringLiteral("…");
         return text;

@@ -157,6 +157,21 @@ TEST(TaskDocumentTest, anItemKeepsTheBytesOfItsLineWhileItsTextsReadAsThem)
     EXPECT_EQ(writeTaskDocument(newQuiz({*copied})).bytes, "T\r\nt.bmp\r\nx\x98y-z\r\n#\r\n");
 }
 
+TEST(TaskDocumentTest, anItemGivesTheStartOfItsTextsHoweverItHoldsThem)
+{
+    TaskDocument utf8 = readTaskDocument("T\nt.bmp\nёжик-ёлка\n#\n");
+    TaskDocument windows1251 = readTaskDocument("T\nt.bmp\n\xB8\xE6\xE8\xEA-\xB8\xEB\xEA\xE0\n#\n");
+    DocumentItem set = utf8.topics.at(0).items.at(0);
+    set.setAnswer("ёлка");
+    for (const DocumentItem& item : {utf8.topics[0].items.at(0), windows1251.topics.at(0).items.at(0), set}) {
+        EXPECT_EQ(item.question(), "ёжик");
+        EXPECT_EQ(item.questionStart(2), "ёж");
+        EXPECT_EQ(item.answerStart(3), "ёлк");
+        EXPECT_EQ(item.answerStart(10), "ёлка");
+        EXPECT_EQ(item.answerStart(0), "");
+    }
+}
+
 TEST(TaskDocumentTest, aNewEmptyItemIsWrittenAsADash)
 {
     EXPECT_EQ(writeTaskDocument(newQuiz({DocumentItem{}})).bytes, "T\r\nt.bmp\r\n-\r\n#\r\n");

@@ -133,6 +133,7 @@ private slots:
     void everyControlIsNamedAndCellsHaveTheirColumnHeader();
     void importsACsvFileAsANewTopic();
     void textBeingTypedInACellOutlivesTheChecks();
+    void aCellShowsTheStartOfALongTextAndEditsItWhole();
 };
 
 void QuizEditorTest::makesAQuizFromNothingThatThePlayerPlays()
@@ -481,6 +482,25 @@ void QuizEditorTest::textBeingTypedInACellOutlivesTheChecks()
     QCoreApplication::processEvents();
     QCOMPARE(table->model()->index(0, 0).data().toString(), QStringLiteral("France"));
     QCOMPARE(table->model()->index(0, 1).data().toString(), QStringLiteral("Париж"));
+}
+
+void QuizEditorTest::aCellShowsTheStartOfALongTextAndEditsItWhole()
+{
+    // The answer read from a Windows-1251 file, the question typed in.
+    const QString longAnswer = QString(299, QChar(u'ж')) + QStringLiteral("юя");
+    QuizFolder folder;
+    folder.writeTaskFile(windows1251("Тема\nt.bmp\nв-" + longAnswer.toStdString() + "\n#\n"));
+    TrainerWindows windows(TrainerProgram::StartInEditor{quizInFolder(folder.path().toStdString())});
+    QuizEditor& editor = shownEditor(windows);
+    auto* table = child<QTableView>(editor, "itemsView");
+    const QString longQuestion = QString(300, QChar(u'q'));
+    typeIntoCell(*table, 0, ItemsTableModel::QuestionColumn, longQuestion + QStringLiteral("r"));
+
+    const QAbstractItemModel& model = *table->model();
+    QCOMPARE(model.index(0, 1).data().toString(), longAnswer.left(300) + QStringLiteral("…"));
+    QCOMPARE(model.index(0, 1).data(Qt::EditRole).toString(), longAnswer);
+    QCOMPARE(model.index(0, 0).data().toString(), longQuestion + QStringLiteral("…"));
+    QCOMPARE(model.index(0, 0).data(Qt::EditRole).toString(), longQuestion + QStringLiteral("r"));
 }
 
 QTEST_MAIN(QuizEditorTest)
