@@ -16,8 +16,9 @@
 namespace trainer {
 
 // Finds the blocks of a task file in its lines and hands them to an output
-// of the read's kind (ProgramTopics, AuthorTopics, TopicLayout). A block is a name line,
-// a picture line, item lines and a line that is exactly "#". Item lines
+// of the read's kind (ProgramTopics, AuthorTopics, TopicLayout). A block
+// is a name line, a picture line, item lines and a line that is exactly
+// "#". Item lines
 // split at the first "-"; without one, the whole line is the answer. Empty
 // lines after the last block start no topic; empty lines before text are
 // the first lines of its block. A text that ends inside a block closes it;

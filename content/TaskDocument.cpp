@@ -69,10 +69,13 @@ std::string decode(std::string_view bytes, TaskFileEncoding encoding)
 // The first `characters` characters of the text `bytes` hold, decoded.
 std::string startOf(std::string_view bytes, TaskFileEncoding encoding, std::size_t characters)
 {
-    // Every byte of Windows-1251 is one character.
-    if (encoding == TaskFileEncoding::Windows1251)
-        return text::decodeWindows1251(bytes.substr(0, characters));
-    return std::string(bytes.substr(0, text::utf8PrefixLength(bytes, characters)));
+    // No text has more characters than bytes, and every byte of
+    // Windows-1251 is one character.
+    if (characters < bytes.size() && encoding == TaskFileEncoding::Utf8)
+        bytes = bytes.substr(0, text::utf8PrefixLength(bytes, characters));
+    else
+        bytes = bytes.substr(0, characters);
+    return decode(bytes, encoding);
 }
 
 // The Windows-1251 bytes of a UTF-8 text, U+FFFD written as the byte the
@@ -154,8 +157,7 @@ public:
 
 private:
     // The bytes the document takes in UTF-8 with CR LF and a byte order
-    // mark, which no format exceeds, but for the CR LF written after a line
-    // that ends with a CR.
+    // mark, which no format exceeds.
     static std::size_t roomFor(const TaskDocument& document)
     {
         constexpr std::size_t kLineEnd = 2;
@@ -263,16 +265,12 @@ DocumentItem::DocumentItem(SourceLine source) : source_(std::move(source)) {}
 
 std::string DocumentItem::question() const
 {
-    if (texts_)
-        return texts_->question;
-    return decode(taskfile::splitItemLine(source_.bytes).question, source_.encoding);
+    return questionStart(std::string::npos);
 }
 
 std::string DocumentItem::answer() const
 {
-    if (texts_)
-        return texts_->answer;
-    return decode(taskfile::splitItemLine(source_.bytes).answer, source_.encoding);
+    return answerStart(std::string::npos);
 }
 
 std::string DocumentItem::questionStart(std::size_t characters) const

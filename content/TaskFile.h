@@ -44,7 +44,7 @@ struct TopicLines {
 struct TaskFile {
     std::vector<tzadanie> topics;
     std::vector<TopicLines> lines;  // ReadDetail::ForAuthors and LinesOnly only
-    std::vector<ReadNote> notes;    // ReadDetail::ForAuthors (LinesOnly: BlockClosedByEnd) only, in file order
+    std::vector<ReadNote> notes;    // ReadDetail::ForAuthors only (LinesOnly: BlockClosedByEnd), in file order
     TaskFileEncoding encoding = TaskFileEncoding::Windows1251;
 };
 

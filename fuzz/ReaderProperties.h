@@ -33,8 +33,7 @@ inline constexpr std::size_t kMostPieceBytes = 256;
 // How findReaderFault reads `bytes` a second time: in pieces of
 // pieceSizeFor(bytes) bytes, from 1 to kMostPieceBytes, and with
 // secondReadFor(bytes) detail, for authors, the topics only or the lines
-// only. Both
-// change with the input's length, so the fuzzer tries them all.
+// only. Both change with the input's length, so the fuzzer tries them all.
 std::size_t pieceSizeFor(std::string_view bytes);
 ReadDetail secondReadFor(std::string_view bytes);
 

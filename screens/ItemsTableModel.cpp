@@ -70,10 +70,11 @@ int ItemsTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 2;
 }
 
-QString ItemsTableModel::cell(int row, int column) const
+QString ItemsTableModel::cell(int row, int column, std::size_t characters) const
 {
     const DocumentItem& item = quiz_.topic(topic_).items[static_cast<std::size_t>(row)];
-    return QString::fromStdString(column == QuestionColumn ? item.question() : item.answer());
+    return QString::fromStdString(column == QuestionColumn ? item.questionStart(characters)
+                                                           : item.answerStart(characters));
 }
 
 QVariant ItemsTableModel::data(const QModelIndex& index, int role) const
@@ -86,10 +87,7 @@ QVariant ItemsTableModel::data(const QModelIndex& index, int role) const
         // A cell shows the start of a text too long to see whole, so that
         // drawing it does not decode or lay out the rest; its editor has it
         // all. One character more tells whether there is more.
-        const DocumentItem& item = quiz_.topic(topic_).items[static_cast<std::size_t>(index.row())];
-        constexpr std::size_t kTaken = kMostCharactersShown + 1;
-        QString text = QString::fromStdString(index.column() == QuestionColumn ? item.questionStart(kTaken)
-                                                                               : item.answerStart(kTaken));
+        QString text = cell(index.row(), index.column(), kMostCharactersShown + 1);
         if (text.size() > kMostCharactersShown)
             text = text.left(kMostCharactersShown) + QStringLiteral("…");
         return text;

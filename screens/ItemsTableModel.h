@@ -5,7 +5,9 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <cstddef>
 #include <map>
+#include <string>
 
 namespace trainer {
 
@@ -41,7 +43,8 @@ signals:
     void refused(const QString& reason);
 
 private:
-    QString cell(int row, int column) const;
+    // The first `characters` characters of a cell's text, by default all.
+    QString cell(int row, int column, std::size_t characters = std::string::npos) const;
 
     EditedQuiz& quiz_;
     int topic_ = -1;
