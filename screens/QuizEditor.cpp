@@ -428,7 +428,7 @@ void QuizEditor::showTopic(int topic)
 {
     if (itemModel_->topic() != topic) {
         itemModel_->setTopic(topic);
-        showProblems();
+        showRowProblems();
     }
     itemSide_->setEnabled(topic >= 0);
     const QString name = topic >= 0 ? fromUtf8(quiz_->topic(topic).name) : QString();
@@ -831,8 +831,9 @@ void QuizEditor::showProblems()
     for (const std::string& note : quiz_->formatNotes())
         add(QStringLiteral("Сохранено: %1").arg(fromUtf8(note)), -1, -1);
 
+    const std::size_t notes = static_cast<std::size_t>(problemsView_->count());
+
     std::map<int, QStringList> byTopic;
-    std::map<int, QStringList> byRow;
     std::size_t listed = 0;
     for (const DocumentProblem& problem : problems_) {
         const QString message = fromUtf8(problem.message);
@@ -846,8 +847,6 @@ void QuizEditor::showProblems()
         const int topic = static_cast<int>(problem.place->topic);
         const int row = problem.place->item ? static_cast<int>(*problem.place->item) : -1;
         byTopic[topic] << message;
-        if (topic == itemModel_->topic() && row >= 0)
-            byRow[row] << message;
         if (!shown)
             continue;
         const QString topicName = topic < quiz_->topicCount() ? fromUtf8(quiz_->topic(topic).name) : QString();
@@ -860,11 +859,21 @@ void QuizEditor::showProblems()
         add(QStringLiteral("…и ещё замечаний: %1; они отмечены в темах и строках").arg(problems_.size() - listed),
             -1, -1);
     topicModel_->setProblems(std::move(byTopic));
-    itemModel_->setProblems(std::move(byRow));
-    const std::size_t count = problems_.size() + static_cast<std::size_t>(problemsView_->count()) - listed
-                              - (problems_.size() > listed ? 1 : 0);
+    showRowProblems();
+    const std::size_t count = notes + problems_.size();
     problemsLabel_->setText(count == 0 ? QStringLiteral("&Замечания: нет") : QStringLiteral("&Замечания: %1").arg(count));
     problemsView_->setAccessibleName(problemsLabel_->text().remove(QLatin1Char('&')));
+}
+
+void QuizEditor::showRowProblems()
+{
+    const int shownTopic = itemModel_->topic();
+    std::map<int, QStringList> byRow;
+    for (const DocumentProblem& problem : problems_) {
+        if (problem.place && static_cast<int>(problem.place->topic) == shownTopic && problem.place->item)
+            byRow[static_cast<int>(*problem.place->item)] << fromUtf8(problem.message);
+    }
+    itemModel_->setProblems(std::move(byRow));
 }
 
 void QuizEditor::problemActivated(int entry)

@@ -145,6 +145,8 @@ private:
     // still as it was checked.
     void checkFinished();
     void showProblems();
+    // Marks the rows of the topic shown with their problems.
+    void showRowProblems();
     void problemActivated(int entry);
     // The folder of the quiz, once it has one; a new quiz without one is
     // saved first, when the user agrees. False when it has none.

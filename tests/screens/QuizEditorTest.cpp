@@ -134,6 +134,7 @@ private slots:
     void importsACsvFileAsANewTopic();
     void textBeingTypedInACellOutlivesTheChecks();
     void aCellShowsTheStartOfALongTextAndEditsItWhole();
+    void rowsShowTheProblemsOfTheTopicChosen();
 };
 
 void QuizEditorTest::makesAQuizFromNothingThatThePlayerPlays()
@@ -501,6 +502,26 @@ void QuizEditorTest::aCellShowsTheStartOfALongTextAndEditsItWhole()
     QCOMPARE(model.index(0, 1).data(Qt::EditRole).toString(), longAnswer);
     QCOMPARE(model.index(0, 0).data().toString(), longQuestion + QStringLiteral("…"));
     QCOMPARE(model.index(0, 0).data(Qt::EditRole).toString(), longQuestion + QStringLiteral("r"));
+}
+
+void QuizEditorTest::rowsShowTheProblemsOfTheTopicChosen()
+{
+    QuizFolder folder;
+    folder.writeTaskFile(QByteArray("Один\nt.bmp\nа-1\nб-2\n#\nДва\nt.bmp\nв-3\nг-3\n#\n"));
+    TrainerWindows windows(TrainerProgram::StartInEditor{quizInFolder(folder.path().toStdString())});
+    QuizEditor& editor = shownEditor(windows);
+    editor.checkNow();
+    auto* topics = child<QListView>(editor, "topicsView");
+    auto* table = child<QTableView>(editor, "itemsView");
+    const auto marked = [table](int row) { return table->model()->index(row, 0).data(Qt::DecorationRole).isValid(); };
+
+    QVERIFY(!marked(0) && !marked(1));
+    topics->setCurrentIndex(topics->model()->index(1, 0));
+    QVERIFY(!marked(0));
+    QVERIFY(marked(1));  // the answer of the row before, again
+    QVERIFY(table->model()->index(1, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("уже есть")));
+    topics->setCurrentIndex(topics->model()->index(0, 0));
+    QVERIFY(!marked(0) && !marked(1));
 }
 
 QTEST_MAIN(QuizEditorTest)
