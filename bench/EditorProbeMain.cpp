@@ -89,6 +89,15 @@ Widget& child(QWidget& window, const char* name)
     return *found;
 }
 
+// The bytes of the UTF-8 texts of `topic`'s items.
+std::size_t textBytes(const trainer::EditedQuiz& quiz, int topic)
+{
+    std::size_t bytes = 0;
+    for (const trainer::DocumentItem& item : quiz.topic(topic).items)
+        bytes += item.question().size() + item.answer().size();
+    return bytes;
+}
+
 // Chooses `topic` in the editor's topic list, then scrolls its item table
 // from the top to the bottom, and prints what it took.
 void scrollTopic(trainer::QuizEditor& editor, int topic)
@@ -136,13 +145,10 @@ void scrollTopic(trainer::QuizEditor& editor, int topic)
     if (steps.empty())
         fail("the item table has nothing to scroll");
 
-    std::size_t textBytes = 0;
-    for (const trainer::DocumentItem& item : editor.quiz().topic(topic).items)
-        textBytes += item.question().size() + item.answer().size();
     std::vector<double> sorted = steps;
     std::sort(sorted.begin(), sorted.end());
     std::printf("scroll %d %d %.1f %.2f %zu %.2f %d %.2f\n", topic + 1, editor.quiz().itemCount(topic),
-                static_cast<double>(textBytes) / 1024, switchMillis, steps.size(), longest, longestAt,
+                static_cast<double>(textBytes(editor.quiz(), topic)) / 1024, switchMillis, steps.size(), longest, longestAt,
                 sorted[sorted.size() / 2]);
 }
 
@@ -156,9 +162,7 @@ std::vector<int> topicsToScroll(const trainer::EditedQuiz& quiz)
     for (int topic = 0; topic < quiz.topicCount(); ++topic) {
         if (most < 0 || quiz.itemCount(topic) > quiz.itemCount(most))
             most = topic;
-        std::size_t bytes = 0;
-        for (const trainer::DocumentItem& item : quiz.topic(topic).items)
-            bytes += item.question().size() + item.answer().size();
+        const std::size_t bytes = textBytes(quiz, topic);
         if (heaviest < 0 || bytes > heaviestBytes) {
             heaviest = topic;
             heaviestBytes = bytes;

@@ -67,7 +67,7 @@ std::string safePictureFileName(std::string_view utf8)
     if (stem.empty())
         stem = "картинка";
     if (isDeviceName(stem))
-        stem.insert(0, "_");
+        stem = "_" + stem;
     return stem + extension;
 }
 
