@@ -202,7 +202,14 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
     topicsView_->setFocus();
 }
 
-QuizEditor::~QuizEditor() = default;
+QuizEditor::~QuizEditor()
+{
+    // The views and their models read the quiz, which as a member goes
+    // before the window's children would: they go first.
+    delete takeCentralWidget();
+    delete itemModel_;
+    delete topicModel_;
+}
 
 void QuizEditor::setQuestions(Questions questions)
 {
