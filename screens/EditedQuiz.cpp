@@ -7,12 +7,18 @@
 #include "screens/PictureImport.h"
 #include "screens/SafeFileWriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QUndoCommand>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
+#include <sys/stat.h>
 #include <utility>
 
 namespace trainer {
@@ -53,6 +59,39 @@ QString relativePicturePath(const std::string& name)
     return QString::fromStdString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+QString fromPath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+QByteArray digestOf(const std::string& bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256);
+}
+
+// How long the editor's lock is tried, as a settings file's: a lock that
+// cannot be had never holds the editor up.
+constexpr int kEditorLockWaitMs = 200;
+
+// True when nothing is named `path`, links not followed.
+bool isMissing(const QString& path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) != 0 && errno == ENOENT;
+}
+
+// True when the two files hold the same bytes.
+bool sameBytes(const QString& one, const QString& other)
+{
+    if (QFileInfo(one).size() != QFileInfo(other).size())
+        return false;
+    QFile a(one);
+    QFile b(other);
+    return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll()
+           && a.error() == QFileDevice::NoError && b.error() == QFileDevice::NoError;
+}
+
 // The Qt resource that holds the sample's copy of a quiz window picture.
 QString samplePicture(const FeedbackPictureFacts& picture)
 {
@@ -60,6 +99,51 @@ QString samplePicture(const FeedbackPictureFacts& picture)
 }
 
 }  // namespace
+
+// The files and folders a save makes where there were none, so that a save
+// that fails removes them again.
+class MadeFiles {
+public:
+    // Makes the folder `path` with the folders above it that are missing,
+    // noting each one made. An empty text when it is there, else the reason.
+    QString makeFolder(const QString& path)
+    {
+        std::vector<QString> missing;
+        for (QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath()); isMissing(folder);
+             folder = QFileInfo(folder).absolutePath()) {
+            missing.push_back(folder);
+            if (QFileInfo(folder).absolutePath() == folder)
+                break;
+        }
+        if (!QDir().mkpath(path))
+            return QStringLiteral("не создаётся папка %1").arg(QDir::toNativeSeparators(path));
+        folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+        return {};
+    }
+    // Notes the file `path` when nothing has that name yet: the write about
+    // to come makes it.
+    void noteIfMissing(const QString& path)
+    {
+        if (isMissing(path))
+            files_.push_back(path);
+    }
+    void note(const QString& path) { files_.push_back(path); }
+    // Removes the files noted, then the folders noted, deepest first, when
+    // they are empty.
+    void removeAll()
+    {
+        for (const QString& file : files_)
+            QFile::remove(file);
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+            QDir().rmdir(*folder);
+        files_.clear();
+        folders_.clear();
+    }
+
+private:
+    std::vector<QString> files_;
+    std::vector<QString> folders_;
+};
 
 // One step of the history: what it does and what takes it back. Steps with
 // the same merge key that follow each other become one, which keeps the
@@ -90,7 +174,10 @@ EditedQuiz::EditedQuiz(std::optional<std::filesystem::path> folder, QObject* par
 {
     if (folder)
         location_ = quizInFolder(*folder);
+    takeLock();
 }
+
+EditedQuiz::~EditedQuiz() = default;
 
 std::unique_ptr<EditedQuiz> EditedQuiz::open(const QuizLocation& quiz)
 {
@@ -105,10 +192,83 @@ std::unique_ptr<EditedQuiz> EditedQuiz::open(const QuizLocation& quiz)
         throw NamedTaskFileError(quiz.shownName, error);
     }
     if (bytes) {
+        edited->diskDigest_ = digestOf(*bytes);
         edited->document_ = readTaskDocument(std::move(*bytes));
         edited->hasFile_ = true;
     }
+    edited->takeLock();
     return edited;
+}
+
+void EditedQuiz::takeLock()
+{
+    lock_.reset();
+    otherEditor_.reset();
+    if (!location_)
+        return;
+    const QString name = fromPath(location_->taskFile) + QStringLiteral(".lock");
+    // A lock name that is a link or anything but a regular file is left
+    // alone, as a settings file's lock is.
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(name).constData(), &entry) == 0 && !S_ISREG(entry.st_mode))
+        return;
+    auto lock = std::make_unique<QLockFile>(name);
+    // A lock is stale only when its editor is gone from this computer, not
+    // after a time: an editor stays open for hours.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(kEditorLockWaitMs)) {
+        lock_ = std::move(lock);
+        return;
+    }
+    // A folder that cannot be written takes no lock; the check at save
+    // still holds there.
+    if (lock->error() != QLockFile::LockFailedError)
+        return;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (lock->getLockInfo(&pid, &host, &program))
+        otherEditor_ = QStringLiteral("программа %1, компьютер %2, процесс %3")
+                           .arg(program.isEmpty() ? QStringLiteral("?") : program,
+                                host.isEmpty() ? QStringLiteral("?") : host)
+                           .arg(pid);
+    else
+        otherEditor_ = QStringLiteral("кем, не известно");
+}
+
+void EditedQuiz::releaseLock()
+{
+    lock_.reset();
+}
+
+bool EditedQuiz::changedOnDisk() const
+{
+    if (!location_)
+        return false;
+    try {
+        const std::optional<std::string> bytes = taskFileBytes(location_->taskFile);
+        return bytes && digestOf(*bytes) != diskDigest_;
+    } catch (const TaskFileError&) {
+        return false;
+    }
+}
+
+void EditedQuiz::reload()
+{
+    std::optional<std::string> bytes = taskFileBytes(location_->taskFile);
+    if (!bytes)
+        throw TaskFileError(ENOENT);
+    const QByteArray digest = digestOf(*bytes);
+    TaskDocument document = readTaskDocument(std::move(*bytes));
+    history_.clear();
+    emit topicsAboutToChange();
+    document_ = std::move(document);
+    diskDigest_ = digest;
+    hasFile_ = true;
+    formatNotes_.clear();
+    emit topicsChanged();
+    emit changed();
+    emit placeTouched(topicCount() > 0 ? 0 : -1, -1);
 }
 
 void EditedQuiz::push(const QString& text, std::function<void()> redo, std::function<void()> undo, int mergeKey)
@@ -284,32 +444,121 @@ void EditedQuiz::moveTopic(int index, int to)
 
 QString EditedQuiz::save()
 {
+    MadeFiles made;
+    QString error = write(made);
+    if (!error.isEmpty())
+        made.removeAll();
+    return error;
+}
+
+QString EditedQuiz::write(MadeFiles& made)
+{
     const WrittenTaskFile written = writeTaskDocument(document_);
-    const QString taskFile = QString::fromStdString(location_->taskFile.string());
-    const QString folder = QString::fromStdString(location_->pictureRoot.string());
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("не создаётся папка %1").arg(QDir::toNativeSeparators(folder));
-    // The written bytes are handed over where they are, not copied.
-    const QByteArray bytes = QByteArray::fromRawData(written.bytes.data(), static_cast<qsizetype>(written.bytes.size()));
-    if (QString error = writeWholeFile(taskFile, bytes); !error.isEmpty())
+    const QString taskFile = fromPath(location_->taskFile);
+    const QString folder = fromPath(location_->pictureRoot);
+    if (QString error = made.makeFolder(folder); !error.isEmpty())
         return error;
+    // A new quiz's pictures go first, so that the task file is written
+    // only once everything it needs is there.
     if (isNew()) {
         const QuizFileLocator locator(location_->pictureRoot);
         for (const FeedbackPictureFacts& picture : kFeedbackPictures) {
-            if (locator.locate(picture.file))
+            const auto found = locator.locate(picture.file);
+            if (found && QFileInfo(fromPath(*found)).isFile())
                 continue;
-            const QString target = QDir(folder).filePath(relativePicturePath(picture.file));
-            if (QString error = copyWholeFile(samplePicture(picture), target); !error.isEmpty())
+            // A name that is there but no picture (a link to nothing, a
+            // folder) is written to, and the writer refuses it.
+            const QString target = found ? fromPath(*found) : QDir(folder).filePath(relativePicturePath(picture.file));
+            if (QString error = made.makeFolder(QFileInfo(target).absolutePath()); !error.isEmpty())
                 return error;
+            made.noteIfMissing(target);
+            if (QString error = copyWholeFile(samplePicture(picture), target, folder); !error.isEmpty())
+                return QStringLiteral("картинка %1: %2").arg(QDir::toNativeSeparators(QDir(folder).relativeFilePath(target)),
+                                                           error);
         }
     }
+    made.noteIfMissing(taskFile);
+    // The written bytes are handed over where they are, not copied.
+    const QByteArray bytes = QByteArray::fromRawData(written.bytes.data(), static_cast<qsizetype>(written.bytes.size()));
+    if (QString error = writeWholeFileInside(folder, taskFile, bytes); !error.isEmpty())
+        return error;
     formatNotes_ = written.formatNotes;
     hasFile_ = true;
+    diskDigest_ = digestOf(written.bytes);
     document_.format = written.format;
     document_.formatChosen = true;
     document_.mixedLineEnds = false;
     document_.notesOnSave.clear();
     history_.setClean();
+    // A quiz whose folder the save made takes its lock now.
+    if (!lock_ && !otherEditor_)
+        takeLock();
+    return {};
+}
+
+QString EditedQuiz::bringPictures(const QuizLocation& from, MadeFiles& made, std::vector<int>& renamed)
+{
+    const QuizFileLocator source(from.pictureRoot);
+    const QuizFileLocator into(location_->pictureRoot);
+    const QString folder = fromPath(location_->pictureRoot);
+    const QString pictureFolder = QDir(folder).filePath(QStringLiteral("basa"));
+    // A picture line another topic has already brought, and its new name.
+    std::map<std::string, std::string> brought;
+    const auto copy = [&](const std::filesystem::path& picture, const std::string& name) {
+        const QString target = QDir(folder).filePath(relativePicturePath(name));
+        if (QString error = made.makeFolder(QFileInfo(target).absolutePath()); !error.isEmpty())
+            return error;
+        made.noteIfMissing(target);
+        if (QString error = copyWholeFile(fromPath(picture), target, folder); !error.isEmpty())
+            return QStringLiteral("картинка %1: %2").arg(QDir::toNativeSeparators(relativePicturePath(name)), error);
+        return QString();
+    };
+    for (int index = 0; index < topicCount(); ++index) {
+        const std::string picture = topic(index).picture;
+        if (picture.empty())
+            continue;
+        if (const auto known = brought.find(picture); known != brought.end()) {
+            if (known->second != picture) {
+                document_.topics[static_cast<std::size_t>(index)].picture = known->second;
+                renamed.push_back(index);
+            }
+            continue;
+        }
+        const std::string name = "basa\\" + picture;
+        const auto found = source.locate(name);
+        if (!found)
+            continue;
+        const auto there = into.locate(name);
+        if (!there) {
+            if (QString error = copy(*found, name); !error.isEmpty())
+                return error;
+            brought[picture] = picture;
+            continue;
+        }
+        if (sameBytes(fromPath(*found), fromPath(*there))) {
+            brought[picture] = picture;
+            continue;
+        }
+        // Another picture of that name: the topic's own goes in beside it.
+        if (QString error = made.makeFolder(pictureFolder); !error.isEmpty())
+            return error;
+        const ImportedPicture imported = importPicture(fromPath(*found), pictureFolder);
+        if (!imported.error.isEmpty())
+            return QStringLiteral("картинка %1: %2").arg(QDir::toNativeSeparators(relativePicturePath(name)),
+                                                       imported.error);
+        if (imported.written)
+            made.note(QDir(pictureFolder).filePath(QString::fromStdString(imported.name)));
+        brought[picture] = imported.name;
+        document_.topics[static_cast<std::size_t>(index)].picture = imported.name;
+        renamed.push_back(index);
+    }
+    for (const FeedbackPictureFacts& picture : kFeedbackPictures) {
+        const auto found = source.locate(picture.file);
+        if (!found || into.locate(picture.file))
+            continue;
+        if (QString error = copy(*found, picture.file); !error.isEmpty())
+            return error;
+    }
     return {};
 }
 
@@ -317,38 +566,29 @@ QString EditedQuiz::saveAs(const QuizLocation& where, const std::optional<TaskFi
 {
     const std::optional<QuizLocation> old = location_;
     const TaskDocument oldDocument = document_;
+    const bool moved = !old || old->taskFile != where.taskFile;
     location_ = where;
     if (format) {
         document_.format = *format;
         document_.formatChosen = true;
     }
-    if (old && old->pictureRoot != where.pictureRoot) {
-        const QuizFileLocator from(old->pictureRoot);
-        const QuizFileLocator into(where.pictureRoot);
-        std::vector<std::string> names;
-        for (const DocumentTopic& topic : document_.topics)
-            names.push_back("basa\\" + topic.picture);
-        for (const FeedbackPictureFacts& picture : kFeedbackPictures)
-            names.emplace_back(picture.file);
-        for (const std::string& name : names) {
-            const auto source = from.locate(name);
-            if (!source || into.locate(name))
-                continue;
-            const QString target =
-                QDir(QString::fromStdString(where.pictureRoot.string())).filePath(relativePicturePath(name));
-            if (QString error = copyWholeFile(QString::fromStdString(source->string()), target); !error.isEmpty()) {
-                location_ = old;
-                document_ = oldDocument;
-                return error;
-            }
-        }
-    }
-    QString error = save();
+    MadeFiles made;
+    std::vector<int> renamed;
+    QString error;
+    if (old && old->pictureRoot != where.pictureRoot)
+        error = bringPictures(*old, made, renamed);
+    if (error.isEmpty())
+        error = write(made);
     if (!error.isEmpty()) {
+        made.removeAll();
         location_ = old;
         document_ = oldDocument;
         return error;
     }
+    if (moved)
+        takeLock();
+    for (int index : renamed)
+        emit topicChanged(index);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "content/QuizLocation.h"
 #include "content/TaskDocument.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
@@ -13,7 +14,11 @@
 #include <string>
 #include <vector>
 
+class QLockFile;
+
 namespace trainer {
+
+class MadeFiles;
 
 // A quiz open in the quiz editor: its document, where it is saved, and the
 // history of its edits. Every change goes through the edit functions below,
@@ -21,6 +26,12 @@ namespace trainer {
 // the views follow the signals. Texts are UTF-8 and kept whole. An edit's
 // texts must pass refusedText (a question also refusedQuestion): the
 // editor refuses the others as they are typed.
+//
+// While it is open, a quiz that has a folder is locked for editing: a lock
+// file beside its task file ("1.txt.lock"), which another editor, in this
+// program or another, finds; the lock goes with the object, or at
+// releaseLock. A lock left by an editor that crashed on this computer is
+// taken over.
 class EditedQuiz : public QObject {
     Q_OBJECT
 
@@ -30,6 +41,7 @@ public:
     // A new quiz with no topics, saved in `folder` (nothing: the folder is
     // asked for on the first save).
     explicit EditedQuiz(std::optional<std::filesystem::path> folder = std::nullopt, QObject* parent = nullptr);
+    ~EditedQuiz() override;
 
     // The quiz at `quiz` read for editing, or a new quiz saved there when
     // its task file does not exist. Throws TaskFileError (a
@@ -47,6 +59,26 @@ public:
     // True for a quiz that has never been saved.
     bool isNew() const { return !hasFile_; }
     QUndoStack& history() { return history_; }
+    // True for a new quiz, and for one edited since it was read or last
+    // saved: a save has something to write.
+    bool hasUnsavedChanges() const { return isNew() || !history_.isClean(); }
+
+    // True when the task file holds other bytes than the ones this editor
+    // read or last saved there; for a new quiz, when a task file has
+    // appeared where it is to be saved. A task file that has gone, or that
+    // cannot be read, is no change: nothing in it can be lost by a save.
+    bool changedOnDisk() const;
+    // Reads the task file again, as open does; the edits and their history
+    // go. Throws TaskFileError when it cannot be read, and nothing changes.
+    void reload();
+
+    // Who else has the quiz open for editing, found when it was opened or
+    // saved somewhere else: the program, computer and process as the other
+    // editor's lock names them, in Russian for the user; nothing when no
+    // other editor holds its lock.
+    const std::optional<QString>& otherEditor() const { return otherEditor_; }
+    // Gives the lock back, when this editor holds it.
+    void releaseLock();
 
     // Edits, each one step of the history. Rows and indexes must exist,
     // but for insertions, which take one past the last.
@@ -65,13 +97,18 @@ public:
 
     // Writes the task file to the location, whole or not at all (see
     // writeWholeFile), and for a quiz saved for the first time the quiz
-    // window's pictures into its basa folder where it has none. Returns an
+    // window's pictures into its basa folder where it has none. Nothing is
+    // written out of the quiz folder through a link. A save that fails
+    // leaves nothing it made behind: no picture, file or folder. Returns an
     // empty text when saved, else the reason in Russian. Needs a location.
     QString save();
     // Saves at `where` from now on, in `format` when one is given, else in
     // the quiz's own (a new quiz: the one the writer picks); pictures the
     // quiz names and the new folder lacks are copied there from the old
-    // one. Nothing changes when it fails.
+    // one. Where the new folder has another picture of a topic's picture
+    // name, the topic's picture is copied under a new name, which its
+    // picture line takes. Nothing changes when it fails, and nothing it
+    // made is left behind.
     QString saveAs(const QuizLocation& where, const std::optional<TaskFileFormat>& format);
     // What the writer noted on the last save about the format it moved to.
     const std::vector<std::string>& formatNotes() const { return formatNotes_; }
@@ -94,6 +131,15 @@ signals:
 private:
     class Step;
 
+    // Writes the quiz at its location, noting in `made` what it makes.
+    QString write(MadeFiles& made);
+    // Copies the pictures the quiz names from `from` into the folder of
+    // the location, noting in `made` what it makes, and gives a topic
+    // whose picture name is another picture there the name of its copy;
+    // the indexes of such topics go into `renamed`.
+    QString bringPictures(const QuizLocation& from, MadeFiles& made, std::vector<int>& renamed);
+    void takeLock();
+
     void push(const QString& text, std::function<void()> redo, std::function<void()> undo, int mergeKey = -1);
 
     // The changes the steps make.
@@ -109,6 +155,11 @@ private:
     std::optional<QuizLocation> location_;
     std::vector<std::string> formatNotes_;
     bool hasFile_ = false;
+    // A digest of the task file's bytes as read or last saved; nothing
+    // while the quiz has no file.
+    std::optional<QByteArray> diskDigest_;
+    std::unique_ptr<QLockFile> lock_;
+    std::optional<QString> otherEditor_;
     QUndoStack history_;
 };
 

@@ -45,7 +45,7 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString& error)
 
 }  // namespace
 
-QString copyWholeFile(const QString& source, const QString& target)
+QString copyWholeFile(const QString& source, const QString& target, const QString& quizFolder)
 {
     QString error;
     const auto bytes = readWholeFile(source, error);
@@ -53,7 +53,7 @@ QString copyWholeFile(const QString& source, const QString& target)
         return QStringLiteral("не читается %1: %2").arg(QDir::toNativeSeparators(source), error);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return QStringLiteral("не создаётся папка %1").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
-    return writeWholeFile(target, *bytes);
+    return writeWholeFileInside(quizFolder, target, *bytes);
 }
 
 ImportedPicture importPicture(const QString& source, const QString& pictureFolder)
@@ -83,9 +83,11 @@ ImportedPicture importPicture(const QString& source, const QString& pictureFolde
             }
             continue;
         }
-        imported.error = writeWholeFile(target, *bytes);
-        if (imported.error.isEmpty())
+        imported.error = writeWholeFileInside(QFileInfo(pictureFolder).absolutePath(), target, *bytes);
+        if (imported.error.isEmpty()) {
             imported.name = name;
+            imported.written = true;
+        }
         return imported;
     }
 }

@@ -12,17 +12,23 @@ namespace trainer {
 struct ImportedPicture {
     std::string name;
     QString error;
+    // True when the copy was made; false when a file of that name with the
+    // same bytes was there already, or on an error.
+    bool written = false;
 };
 
 // Copies the picture file `source` into `pictureFolder` (made when
-// missing), never moving it, under a name made safe by
-// safePictureFileName. A file of that name with the same bytes is taken as
-// it is; one with other bytes keeps them, and the copy gets a number.
+// missing), the picture folder of a quiz, never moving it, under a name
+// made safe by safePictureFileName. A file of that name with the same bytes
+// is taken as it is; one with other bytes keeps them, and the copy gets a
+// number. Nothing is written out of the quiz folder `pictureFolder` is in
+// (see writeWholeFileInside).
 ImportedPicture importPicture(const QString& source, const QString& pictureFolder);
 
 // Writes a copy of the file `source` (a regular file, a Qt resource
-// included) to `target` whole or not at all (see writeWholeFile). Returns
-// an empty text when copied, else the reason in Russian.
-QString copyWholeFile(const QString& source, const QString& target);
+// included) to `target` whole or not at all, never out of `quizFolder`
+// (see writeWholeFileInside); the folders on the way are made. Returns an
+// empty text when copied, else the reason in Russian.
+QString copyWholeFile(const QString& source, const QString& target, const QString& quizFolder);
 
 }  // namespace trainer

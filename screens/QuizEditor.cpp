@@ -148,6 +148,29 @@ QuizEditor::Questions QuizEditor::dialogs()
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     };
+    questions.changedFile = [](QWidget& window, const QString& taskFile) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Файл изменён другой программой"),
+                        QStringLiteral("Файл заданий %1 изменён другой программой после того, как редактор его "
+                                       "прочёл.\n\n"
+                                       "«Перечитать файл» покажет файл, как он есть; правки, не сохранённые "
+                                       "здесь, пропадут.\n"
+                                       "«Сохранить поверх» запишет викторину из редактора; изменения другой "
+                                       "программы пропадут.\n"
+                                       "«Отмена» оставит файл как есть, а правки — в редакторе.")
+                            .arg(QDir::toNativeSeparators(taskFile)),
+                        QMessageBox::NoButton, &window);
+        QPushButton* reload = box.addButton(QStringLiteral("&Перечитать файл"), QMessageBox::DestructiveRole);
+        QPushButton* saveOver = box.addButton(QStringLiteral("&Сохранить поверх"), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == reload)
+            return ChangedFileAnswer::Reload;
+        if (box.clickedButton() == saveOver)
+            return ChangedFileAnswer::SaveOver;
+        return ChangedFileAnswer::Cancel;
+    };
     return questions;
 }
 
@@ -188,6 +211,13 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
     });
     connect(&quiz_->history(), &QUndoStack::cleanChanged, this, &QuizEditor::updateTitle);
     connect(itemModel_, &ItemsTableModel::refused, this, &QuizEditor::tell);
+    diskChangeTimer_.setSingleShot(true);
+    diskChangeTimer_.setInterval(300);
+    connect(&diskChangeTimer_, &QTimer::timeout, this, &QuizEditor::takeChangeOnDisk);
+    connect(&taskFileWatcher_, &QFileSystemWatcher::fileChanged, &diskChangeTimer_, qOverload<>(&QTimer::start));
+    connect(&taskFileWatcher_, &QFileSystemWatcher::directoryChanged, &diskChangeTimer_,
+            qOverload<>(&QTimer::start));
+    watchTaskFile();
 
     resize(1000, 700);
     updateTitle();
@@ -200,6 +230,7 @@ QuizEditor::QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter
     // The first checks run once the window is up.
     checkTimer_.start();
     topicsView_->setFocus();
+    tellOtherEditor();
 }
 
 QuizEditor::~QuizEditor()
@@ -213,6 +244,17 @@ QuizEditor::~QuizEditor()
 
 void QuizEditor::setQuestions(Questions questions)
 {
+    const Questions shown = dialogs();
+    const auto keep = [](auto& given, const auto& dialog) {
+        if (!given)
+            given = dialog;
+    };
+    keep(questions.saveAs, shown.saveAs);
+    keep(questions.picture, shown.picture);
+    keep(questions.table, shown.table);
+    keep(questions.saveChanges, shown.saveChanges);
+    keep(questions.confirm, shown.confirm);
+    keep(questions.changedFile, shown.changedFile);
     questions_ = std::move(questions);
 }
 
@@ -575,8 +617,9 @@ void QuizEditor::replaceFeedbackPicture(std::size_t which)
     if (source.isEmpty())
         return;
     const QString name = fromUtf8(kFeedbackPictures[which].file).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString target = QDir(fromUtf8(quiz_->location()->pictureRoot.string())).filePath(name);
-    if (const QString error = copyWholeFile(source, target); !error.isEmpty()) {
+    const QString folder = fromUtf8(quiz_->location()->pictureRoot.string());
+    const QString target = QDir(folder).filePath(name);
+    if (const QString error = copyWholeFile(source, target, folder); !error.isEmpty()) {
         reporter_.report(QStringLiteral("Картинка не заменена: %1.").arg(error));
         return;
     }
@@ -703,6 +746,15 @@ bool QuizEditor::save()
     takeOpenCell();
     if (!quiz_->location())
         return saveAs();
+    if (!quiz_->hasUnsavedChanges()) {
+        // Nothing to write; what another program wrote meanwhile is shown.
+        if (quiz_->changedOnDisk())
+            reloadTaskFile();
+        tell(QStringLiteral("Изменений нет: файл заданий не перезаписан"));
+        return true;
+    }
+    if (!mayWriteOverTaskFile())
+        return false;
     const QString error = quiz_->save();
     if (!error.isEmpty()) {
         reporter_.report(QStringLiteral("Викторина не сохранена в %1: %2. Файл на диске остался прежним.")
@@ -710,6 +762,7 @@ bool QuizEditor::save()
         return false;
     }
     updateTitle();
+    watchTaskFile();
     // A first save brings the quiz window's pictures.
     scheduleCheck();
     tell(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fromUtf8(quiz_->location()->taskFile.string()))));
@@ -729,6 +782,8 @@ bool QuizEditor::saveAs()
                                                      "викториной?")
                                           .arg(QDir::toNativeSeparators(answer->folder))))
         return false;
+    if (!elsewhere && !mayWriteOverTaskFile())
+        return false;
     const QString error = quiz_->saveAs(where, answer->format);
     if (!error.isEmpty()) {
         reporter_.report(QStringLiteral("Викторина не сохранена в %1: %2.")
@@ -740,8 +795,86 @@ bool QuizEditor::saveAs()
     updateTitle();
     showPicture();
     checkNow();
+    watchTaskFile();
     tell(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fromUtf8(where.taskFile.string()))));
+    if (elsewhere)
+        tellOtherEditor();
     return true;
+}
+
+bool QuizEditor::mayWriteOverTaskFile()
+{
+    if (!quiz_->changedOnDisk())
+        return true;
+    const QString taskFile = fromUtf8(quiz_->location()->taskFile.string());
+    switch (questions_.changedFile(*this, taskFile)) {
+    case ChangedFileAnswer::SaveOver:
+        return true;
+    case ChangedFileAnswer::Reload:
+        reloadTaskFile();
+        return false;
+    case ChangedFileAnswer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+void QuizEditor::reloadTaskFile()
+{
+    const QString taskFile = QDir::toNativeSeparators(fromUtf8(quiz_->location()->taskFile.string()));
+    try {
+        quiz_->reload();
+    } catch (const TaskFileError& error) {
+        reporter_.report(QStringLiteral("Файл заданий %1 не перечитан: %2. В редакторе осталась прежняя викторина.")
+                             .arg(taskFile, fromUtf8(error.what())));
+        return;
+    }
+    watchTaskFile();
+    updateTitle();
+    tell(QStringLiteral("Файл заданий перечитан: %1").arg(taskFile));
+}
+
+void QuizEditor::watchTaskFile()
+{
+    if (!taskFileWatcher_.files().isEmpty())
+        taskFileWatcher_.removePaths(taskFileWatcher_.files());
+    if (!taskFileWatcher_.directories().isEmpty())
+        taskFileWatcher_.removePaths(taskFileWatcher_.directories());
+    if (!quiz_->location())
+        return;
+    const QString taskFile = fromUtf8(quiz_->location()->taskFile.string());
+    // A network folder may send no changes; the check at save holds there.
+    if (QFileInfo::exists(taskFile))
+        taskFileWatcher_.addPath(taskFile);
+    const QString folder = QFileInfo(taskFile).absolutePath();
+    if (QFileInfo(folder).isDir())
+        taskFileWatcher_.addPath(folder);
+}
+
+void QuizEditor::takeChangeOnDisk()
+{
+    watchTaskFile();
+    if (!quiz_->changedOnDisk())
+        return;
+    const QModelIndex cell = itemsView_->currentIndex();
+    const bool typing = cell.isValid() && itemsView_->indexWidget(cell);
+    if (quiz_->hasUnsavedChanges() || typing) {
+        tell(QStringLiteral("Файл заданий изменён другой программой; перед сохранением редактор спросит, что с ним "
+                            "делать"));
+        return;
+    }
+    reloadTaskFile();
+}
+
+void QuizEditor::tellOtherEditor()
+{
+    if (!quiz_->otherEditor() || !quiz_->location())
+        return;
+    reporter_.report(QStringLiteral("Викторина %1 уже открыта в другом редакторе (%2). Её можно править и здесь, "
+                                    "но правки, сохранённые там, этот редактор не запишет поверх молча: перед "
+                                    "таким сохранением он спросит, что делать.")
+                         .arg(QDir::toNativeSeparators(fromUtf8(quiz_->location()->taskFile.string())),
+                              *quiz_->otherEditor()));
 }
 
 void QuizEditor::playInTrainer()
@@ -770,6 +903,8 @@ void QuizEditor::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    diskChangeTimer_.stop();
+    quiz_->releaseLock();
     event->accept();
 }
 

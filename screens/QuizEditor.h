@@ -6,6 +6,7 @@
 #include "screens/EditedQuiz.h"
 #include "screens/ErrorReporter.h"
 
+#include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -48,6 +49,9 @@ public:
         QString folder;
         std::optional<TaskFileFormat> format;
     };
+    // What to do with a task file another program changed since the editor
+    // read it.
+    enum class ChangedFileAnswer { Reload, SaveOver, Cancel };
     // The dialogs the editor asks through; tests put their own answers in.
     struct Questions {
         // Nothing when the user cancels.
@@ -60,6 +64,9 @@ public:
         std::function<QMessageBox::StandardButton(QWidget& window)> saveChanges;
         // A yes-or-no question with the text given.
         std::function<bool(QWidget& window, const QString& text)> confirm;
+        // «Файл изменён другой программой»: the task file named is not the
+        // one the editor read.
+        std::function<ChangedFileAnswer(QWidget& window, const QString& taskFile)> changedFile;
     };
 
     // The dialogs a user sees.
@@ -71,11 +78,16 @@ public:
     ~QuizEditor() override;
 
     EditedQuiz& quiz() { return *quiz_; }
+    // The questions given replace the dialogs; one left empty keeps its
+    // dialog.
     void setQuestions(Questions questions);
 
     // Ctrl+S: saves where the quiz is, or asks where as «Сохранить как…»
     // does for a quiz with no folder yet. True when saved; a failure is
-    // reported and the file on disk stays as it was.
+    // reported and the file on disk stays as it was. An unedited quiz is
+    // not written at all. When another program changed the task file since
+    // the editor read it, the user chooses: read it again (the edits go),
+    // save over it, or leave it be.
     bool save();
     // «Сохранить как…». True when saved.
     bool saveAs();
@@ -151,6 +163,18 @@ private:
     // The folder of the quiz, once it has one; a new quiz without one is
     // saved first, when the user agrees. False when it has none.
     bool haveFolder();
+    // True when the task file may be written: it holds what the editor
+    // read or saved, or the user chose to save over another program's
+    // change. The user may also choose to read it again.
+    bool mayWriteOverTaskFile();
+    // Reads the task file again; a failure is reported and the quiz stays.
+    void reloadTaskFile();
+    // Follows the task file and its folder for changes other programs make.
+    void watchTaskFile();
+    // The task file may have changed: an unedited quiz is read again.
+    void takeChangeOnDisk();
+    // Tells the user that another editor has the quiz open.
+    void tellOtherEditor();
 
     std::unique_ptr<EditedQuiz> quiz_;
     ErrorReporter& reporter_;
@@ -160,6 +184,10 @@ private:
     std::shared_ptr<DocumentCheck> check_;
     std::vector<DocumentProblem> problems_;
     QTimer checkTimer_;
+    QFileSystemWatcher taskFileWatcher_;
+    // Changes on disk come in bursts while a file is written; they are
+    // taken once the burst is over.
+    QTimer diskChangeTimer_;
     QFutureWatcher<std::vector<DocumentProblem>> checkWatcher_;
     bool checkAgain_ = false;
     // Counts the changes, so that a run's problems are shown only for the

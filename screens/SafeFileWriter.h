@@ -11,9 +11,25 @@ namespace trainer {
 // file (a folder, a named pipe, a device, a link to one of them, a link to
 // nothing) is refused untouched; a link to a regular file is written
 // through. Every write, the flush to the disk and the final rename are
-// checked. Returns an empty text when the file was written; otherwise the
-// reason, in Russian and without a full stop, for a message that names the
-// file.
+// checked.
+//
+// A file that exists keeps its owner, group, mode, extended attributes
+// (access lists among them) and hard links. Where the writer may give all
+// of them to a new file (one link; the writer owns the file or is root, and
+// may set its group; every attribute copied), the new bytes go into a
+// temporary file beside it that takes them and is renamed over it. Where it
+// may not, the file is written in place: a copy of its old bytes is first
+// written beside it and read back, then the new bytes go into the file, and
+// a failure puts the old bytes back; the copy is removed once the file is
+// whole, and is left (and named in the reason) only when the old bytes could
+// not be put back. Returns an empty text when the file was written;
+// otherwise the reason, in Russian and without a full stop, for a message
+// that names the file.
 QString writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// As writeWholeFile, and never out of `folder`: a name that leads out of it
+// through a link, the file's own or a folder's on the way, is refused
+// untouched. Links that stay inside are written through.
+QString writeWholeFileInside(const QString& folder, const QString& path, const QByteArray& bytes);
 
 }  // namespace trainer

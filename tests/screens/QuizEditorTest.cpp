@@ -349,6 +349,9 @@ void QuizEditorTest::aSaveThatFailsIsReportedAndKeepsTheOldFile()
     TrainerWindows windows(TrainerProgram::StartInEditor{quizInFolder(quiz.toStdString())});
     QuizEditor& editor = shownEditor(windows);
     editor.quiz().renameTopic(0, "Другая");
+    // The editor's lock, an open file, would keep the file system from
+    // being made read-only.
+    editor.quiz().releaseLock();
     if (root)
         QVERIFY(::mount("tmpfs", QFile::encodeName(quiz).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0);
     else
