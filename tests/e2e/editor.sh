@@ -204,9 +204,10 @@ if ! cmp -s "$quiz/1.txt" "$work/expected.txt"; then
   od -c "$work/expected.txt" | sed 's/^/  /' >&2
   fail "1.txt does not hold the topic as typed"
 fi
+# The editor's lock stays beside the task file while the editor is open.
 listing="$(cd "$quiz" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')"
-expected_listing="$(printf '%s\n' ./1.txt ./basa "./basa/$kPicture" ./basa/p.bmp ./basa/x.bmp ./basa/уд.bmp |
-  LC_ALL=C sort | tr '\n' ' ')"
+expected_listing="$(printf '%s\n' ./1.txt ./1.txt.lock ./basa "./basa/$kPicture" ./basa/p.bmp ./basa/x.bmp \
+  ./basa/уд.bmp | LC_ALL=C sort | tr '\n' ' ')"
 [ "$listing" = "$expected_listing" ] ||
   fail "the quiz folder holds $listing, not $expected_listing"
 cmp -s "$quiz/basa/$kPicture" "$work/pictures/$kPicture" || fail "basa/$kPicture is not a copy of the picture chosen"
@@ -227,6 +228,7 @@ while kill -0 "$program_pid" 2>/dev/null; do
   sleep 0.1
 done
 expect_program_end "Ctrl+W in the editor"
+[ ! -e "$quiz/1.txt.lock" ] || fail "the editor's lock $quiz/1.txt.lock stays after the editor closed"
 
 # --- the trainer ----------------------------------------------------------------
 
