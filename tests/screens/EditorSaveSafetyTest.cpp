@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -176,6 +177,7 @@ private slots:
     void saveAsCopiesATopicPictureBesideAnotherOfItsName();
     void aNewQuizThatCannotBeSavedWholeLeavesNothingBehind_data();
     void aNewQuizThatCannotBeSavedWholeLeavesNothingBehind();
+    void aSharedQuizSavedByAnotherOfItsGroupStaysTheGroups();
 };
 
 void EditorSaveSafetyTest::aFileChangedOnDiskIsNotSavedOverUnasked_data()
@@ -509,6 +511,58 @@ void EditorSaveSafetyTest::aNewQuizThatCannotBeSavedWholeLeavesNothingBehind()
     QCOMPARE(entriesOf(quiz), before);
     QVERIFY(editor.isWindowModified());
     QVERIFY(editor.quiz().isNew());
+}
+
+void EditorSaveSafetyTest::aSharedQuizSavedByAnotherOfItsGroupStaysTheGroups()
+{
+    if (::geteuid() != 0)
+        QSKIP("Files of other users and groups take root to make");
+    // Users and groups no one on the machine has.
+    constexpr uid_t owner = 64201;
+    constexpr uid_t member = 64202;
+    constexpr gid_t memberGroup = 64202;
+    constexpr gid_t shared = 64200;
+    QuizFolder folder;
+    const QString quiz = folder.path() + QStringLiteral("/общая");
+    folder.writeFile(QStringLiteral("общая/1.txt"), taskFile({{QStringLiteral("Тема"), QStringLiteral("t.bmp"), 5}}));
+    const QByteArray taskPath = QFile::encodeName(quiz + QStringLiteral("/1.txt"));
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    QCOMPARE(::chown(QFile::encodeName(quiz).constData(), owner, shared), 0);
+    QCOMPARE(::chmod(QFile::encodeName(quiz).constData(), 02775), 0);
+    QCOMPARE(::chown(taskPath.constData(), owner, shared), 0);
+    QCOMPARE(::chmod(taskPath.constData(), 0664), 0);
+    const QStringList entries = entriesOf(quiz);
+
+    // Another teacher of the group opens the quiz, edits it and saves it,
+    // as `setpriv --reuid --regid --groups` would start her editor.
+    const pid_t teacher = ::fork();
+    if (teacher == 0) {
+        const gid_t groups[] = {shared};
+        if (::setgroups(1, groups) != 0 || ::setresgid(memberGroup, memberGroup, memberGroup) != 0
+            || ::setresuid(member, member, member) != 0)
+            ::_exit(2);
+        int result = 3;
+        {
+            auto edited = EditedQuiz::open(quizInFolder(quiz.toStdString()));
+            edited->setItemText(0, 0, EditedQuiz::Field::Answer, "Мой");
+            if (edited->save().isEmpty())
+                result = 0;
+        }
+        ::_exit(result);
+    }
+    int status = -1;
+    QCOMPARE(::waitpid(teacher, &status, 0), teacher);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+
+    QVERIFY(fileBytes(quiz + QStringLiteral("/1.txt")).contains("Вопрос 1-Мой\n"));
+    struct stat saved {};
+    QCOMPARE(::stat(taskPath.constData(), &saved), 0);
+    QCOMPARE(saved.st_uid, owner);
+    QCOMPARE(saved.st_gid, shared);
+    QCOMPARE(saved.st_mode & 07777, mode_t(0664));
+    // Nothing of hers is left beside it: no lock, no copy.
+    QCOMPARE(entriesOf(quiz), entries);
 }
 
 QTEST_MAIN(EditorSaveSafetyTest)
