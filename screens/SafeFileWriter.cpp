@@ -206,10 +206,20 @@ std::optional<std::set<std::string>> attributeNames(const QByteArray& name, int 
 
 // Gives the new file `descriptor` the owner, group, mode and extended
 // attributes of the file `name` as `old` describes it, and no others.
-// False when one of them cannot be given.
+// False when one of them cannot be given. What the new file has already is
+// not set again, so that a file system that sets none (a network folder
+// that shows every file as its user's) keeps the new file.
 bool takeAttributes(const QByteArray& name, const struct stat& old, int descriptor)
 {
-    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0 || ::fchmod(descriptor, old.st_mode & 07777) != 0)
+    struct stat made {};
+    if (::fstat(descriptor, &made) != 0)
+        return false;
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && ::fchown(descriptor, old.st_uid, old.st_gid) != 0)
+        return false;
+    if (::fstat(descriptor, &made) != 0)
+        return false;
+    if ((made.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(descriptor, old.st_mode & 07777) != 0)
         return false;
     const auto wanted = attributeNames(name, -1);
     if (!wanted)
