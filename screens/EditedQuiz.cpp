@@ -480,8 +480,10 @@ QString EditedQuiz::write(MadeFiles& made)
     made.noteIfMissing(taskFile);
     // The written bytes are handed over where they are, not copied.
     const QByteArray bytes = QByteArray::fromRawData(written.bytes.data(), static_cast<qsizetype>(written.bytes.size()));
-    if (QString error = writeWholeFileInside(folder, taskFile, bytes); !error.isEmpty())
+    QString keepingNote;
+    if (QString error = writeWholeFileInside(folder, taskFile, bytes, &keepingNote); !error.isEmpty())
         return error;
+    keepingNote_ = keepingNote;
     formatNotes_ = written.formatNotes;
     hasFile_ = true;
     diskDigest_ = digestOf(written.bytes);

@@ -112,6 +112,9 @@ public:
     QString saveAs(const QuizLocation& where, const std::optional<TaskFileFormat>& format);
     // What the writer noted on the last save about the format it moved to.
     const std::vector<std::string>& formatNotes() const { return formatNotes_; }
+    // What the last save could not keep of the task file on disk (see
+    // writeWholeFile), in Russian; empty when it kept all.
+    const QString& keepingNote() const { return keepingNote_; }
 
 signals:
     void itemsAboutToBeInserted(int topic, int row, int count);
@@ -158,6 +161,7 @@ private:
     // A digest of the task file's bytes as read or last saved; nothing
     // while the quiz has no file.
     std::optional<QByteArray> diskDigest_;
+    QString keepingNote_;
     std::unique_ptr<QLockFile> lock_;
     std::optional<QString> otherEditor_;
     QUndoStack history_;

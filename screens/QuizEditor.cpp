@@ -765,7 +765,7 @@ bool QuizEditor::save()
     watchTaskFile();
     // A first save brings the quiz window's pictures.
     scheduleCheck();
-    tell(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fromUtf8(quiz_->location()->taskFile.string()))));
+    tellSaved();
     return true;
 }
 
@@ -796,10 +796,19 @@ bool QuizEditor::saveAs()
     showPicture();
     checkNow();
     watchTaskFile();
-    tell(QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fromUtf8(where.taskFile.string()))));
+    tellSaved();
     if (elsewhere)
         tellOtherEditor();
     return true;
+}
+
+void QuizEditor::tellSaved()
+{
+    QString text = QStringLiteral("Сохранено: %1")
+                       .arg(QDir::toNativeSeparators(fromUtf8(quiz_->location()->taskFile.string())));
+    if (!quiz_->keepingNote().isEmpty())
+        text += QStringLiteral("; ") + quiz_->keepingNote();
+    tell(text);
 }
 
 bool QuizEditor::mayWriteOverTaskFile()

@@ -175,6 +175,9 @@ private:
     void takeChangeOnDisk();
     // Tells the user that another editor has the quiz open.
     void tellOtherEditor();
+    // Tells where the quiz was saved, and what of the file on disk the
+    // save could not keep.
+    void tellSaved();
 
     std::unique_ptr<EditedQuiz> quiz_;
     ErrorReporter& reporter_;

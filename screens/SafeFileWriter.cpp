@@ -42,6 +42,8 @@ QString reasonOf(int error, const QString& fallback)
         return QStringLiteral("такой папки нет");
     case EFBIG:
         return QStringLiteral("файл слишком велик");
+    case EOPNOTSUPP:
+        return QStringLiteral("файловая система не позволяет такую запись");
     default:
         return fallback.isEmpty() ? QStringLiteral("ошибка записи") : fallback;
     }
@@ -204,42 +206,55 @@ std::optional<std::set<std::string>> attributeNames(const QByteArray& name, int 
     }
 }
 
+// What a new file was given of the old file's.
+enum class Given {
+    All,
+    // All as the file system shows them, but it sets owner, group and mode
+    // itself (a network folder): they are the server's.
+    AsShown,
+    // Not all: the new file would lose something.
+    NotAll,
+};
+
 // Gives the new file `descriptor` the owner, group, mode and extended
 // attributes of the file `name` as `old` describes it, and no others.
-// False when one of them cannot be given. What the new file has already is
-// not set again, so that a file system that sets none (a network folder
-// that shows every file as its user's) keeps the new file.
-bool takeAttributes(const QByteArray& name, const struct stat& old, int descriptor)
+// Owner and group are set only where they differ, so that a file system
+// that sets none still takes the new file.
+Given takeAttributes(const QByteArray& name, const struct stat& old, int descriptor)
 {
     struct stat made {};
     if (::fstat(descriptor, &made) != 0)
-        return false;
+        return Given::NotAll;
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
         && ::fchown(descriptor, old.st_uid, old.st_gid) != 0)
-        return false;
+        return Given::NotAll;
     if (::fstat(descriptor, &made) != 0)
-        return false;
-    if ((made.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(descriptor, old.st_mode & 07777) != 0)
-        return false;
+        return Given::NotAll;
+    Given result = Given::All;
+    if (::fchmod(descriptor, old.st_mode & 07777) != 0) {
+        if ((made.st_mode & 07777) != (old.st_mode & 07777))
+            return Given::NotAll;
+        result = Given::AsShown;
+    }
     const auto wanted = attributeNames(name, -1);
     if (!wanted)
-        return false;
+        return Given::NotAll;
     for (const std::string& key : *wanted) {
         const ssize_t size = ::getxattr(name.constData(), key.c_str(), nullptr, 0);
         if (size < 0)
-            return false;
+            return Given::NotAll;
         std::vector<char> value(static_cast<std::size_t>(size));
         const ssize_t got = ::getxattr(name.constData(), key.c_str(), value.data(), value.size());
         if (got < 0 || ::fsetxattr(descriptor, key.c_str(), value.data(), size_t(got), 0) != 0)
-            return false;
+            return Given::NotAll;
     }
     const auto given = attributeNames({}, descriptor);
     if (!given)
-        return false;
+        return Given::NotAll;
     for (const std::string& key : *given)
         if (!wanted->count(key) && ::fremovexattr(descriptor, key.c_str()) != 0)
-            return false;
-    return true;
+            return Given::NotAll;
+    return result;
 }
 
 // True when a new file can be given everything the file `old` describes
@@ -257,8 +272,10 @@ bool mayBeMadeAnew(const struct stat& old)
 // name; with `old`, the file there, the temporary file takes that file's
 // owner, group, mode and extended attributes first. An empty text when
 // written, else the reason; nothing when the attributes could not be
-// given, and nothing was written.
-std::optional<QString> writeThroughRename(const QString& path, const QByteArray& bytes, const struct stat* old)
+// given, and nothing was written. `note` tells what the file system keeps
+// for itself.
+std::optional<QString> writeThroughRename(const QString& path, const QByteArray& bytes, const struct stat* old,
+                                          QString& note)
 {
     // QSaveFile writes into a temporary file beside the target and renames
     // it over the target only at commit(); destroying it uncommitted removes
@@ -269,8 +286,13 @@ std::optional<QString> writeThroughRename(const QString& path, const QByteArray&
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return reasonOf(errno, file.errorString());
-    if (old && !takeAttributes(QFile::encodeName(path), *old, file.handle()))
-        return std::nullopt;
+    if (old) {
+        const Given given = takeAttributes(QFile::encodeName(path), *old, file.handle());
+        if (given == Given::NotAll)
+            return std::nullopt;
+        if (given == Given::AsShown)
+            note = QStringLiteral("владельца, группу и права файла в этой папке задаёт сервер, а не программа");
+    }
     if (const int error = writeAndSync(file.handle(), bytes); error != 0)
         return reasonOf(error, file.errorString());
     errno = 0;
@@ -316,6 +338,11 @@ QString writeInPlace(const QString& path, const QByteArray& bytes)
         && (errno == ENOSPC || errno == EDQUOT))
         return reasonOf(errno, {});
     if (const int writeError = replaceContent(file.get(), bytes); writeError != 0) {
+        // A file system that writes no byte in place (a network folder)
+        // leaves the file as it was.
+        int unread = 0;
+        if (readAll(file.get(), unread) == previous)
+            return reasonOf(writeError, {});
         if (replaceContent(file.get(), *previous) != 0) {
             copy.setAutoRemove(false);
             return QStringLiteral("%1; прежнее содержимое файла сохранено в %2")
@@ -328,8 +355,11 @@ QString writeInPlace(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-QString writeWholeFile(const QString& path, const QByteArray& bytes)
+QString writeWholeFile(const QString& path, const QByteArray& bytes, QString* note)
 {
+    QString noted;
+    if (note)
+        note->clear();
     const QByteArray name = QFile::encodeName(path);
     if (const QString refusal = refusalOf(name); !refusal.isEmpty())
         return refusal;
@@ -337,12 +367,15 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes)
     const bool exists = ::stat(name.constData(), &old) == 0;
     if (exists && !mayBeMadeAnew(old))
         return writeInPlace(path, bytes);
-    if (auto reason = writeThroughRename(path, bytes, exists ? &old : nullptr))
+    if (auto reason = writeThroughRename(path, bytes, exists ? &old : nullptr, noted)) {
+        if (note && reason->isEmpty())
+            *note = noted;
         return *reason;
+    }
     return writeInPlace(path, bytes);
 }
 
-QString writeWholeFileInside(const QString& folder, const QString& path, const QByteArray& bytes)
+QString writeWholeFileInside(const QString& folder, const QString& path, const QByteArray& bytes, QString* note)
 {
     const QString root = QFileInfo(folder).canonicalFilePath();
     if (root.isEmpty())
@@ -361,7 +394,7 @@ QString writeWholeFileInside(const QString& folder, const QString& path, const Q
     if (!resolved.isEmpty() && !resolved.startsWith(inside))
         return QStringLiteral("путь ведёт по ссылке за пределы папки викторины, в %1")
             .arg(QDir::toNativeSeparators(resolved));
-    return writeWholeFile(path, bytes);
+    return writeWholeFile(path, bytes, note);
 }
 
 }  // namespace trainer

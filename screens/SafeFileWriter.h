@@ -24,12 +24,15 @@ namespace trainer {
 // whole, and is left (and named in the reason) only when the old bytes could
 // not be put back. Returns an empty text when the file was written;
 // otherwise the reason, in Russian and without a full stop, for a message
-// that names the file.
-QString writeWholeFile(const QString& path, const QByteArray& bytes);
+// that names the file. With `note`, a file written gets there what the
+// file system did not let the writer keep (a network folder whose server
+// sets owner, group and mode), in Russian; an empty text when it kept all.
+QString writeWholeFile(const QString& path, const QByteArray& bytes, QString* note = nullptr);
 
 // As writeWholeFile, and never out of `folder`: a name that leads out of it
 // through a link, the file's own or a folder's on the way, is refused
 // untouched. Links that stay inside are written through.
-QString writeWholeFileInside(const QString& folder, const QString& path, const QByteArray& bytes);
+QString writeWholeFileInside(const QString& folder, const QString& path, const QByteArray& bytes,
+                             QString* note = nullptr);
 
 }  // namespace trainer
