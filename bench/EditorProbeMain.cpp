@@ -223,6 +223,14 @@ int main(int argc, char* argv[])
     } else {
         trainer::bench::exitOncePainted(*editor, [&] {
             mark("painted");
+            // An unedited save writes nothing: an answer changed and changed
+            // back gives the save a whole file to write, the bytes it read.
+            trainer::EditedQuiz& quiz = editor->quiz();
+            if (quiz.topicCount() > 0 && quiz.itemCount(0) > 0) {
+                const std::string answer = quiz.topic(0).items.front().answer();
+                quiz.setItemText(0, 0, trainer::EditedQuiz::Field::Answer, answer + "!");
+                quiz.setItemText(0, 0, trainer::EditedQuiz::Field::Answer, answer);
+            }
             if (!editor->save())
                 fail("the quiz was not saved");
             mark("saved");
