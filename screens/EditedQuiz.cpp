@@ -305,10 +305,7 @@ QString EditedQuiz::save()
     }
     formatNotes_ = written.formatNotes;
     hasFile_ = true;
-    document_.format = written.format;
-    document_.formatChosen = true;
-    document_.mixedLineEnds = false;
-    document_.notesOnSave.clear();
+    markSaved(document_, written);
     history_.setClean();
     return {};
 }
@@ -318,10 +315,8 @@ QString EditedQuiz::saveAs(const QuizLocation& where, const std::optional<TaskFi
     const std::optional<QuizLocation> old = location_;
     const TaskDocument oldDocument = document_;
     location_ = where;
-    if (format) {
-        document_.format = *format;
-        document_.formatChosen = true;
-    }
+    if (format)
+        chooseFormat(document_, *format);
     if (old && old->pictureRoot != where.pictureRoot) {
         const QuizFileLocator from(old->pictureRoot);
         const QuizFileLocator into(where.pictureRoot);

@@ -48,6 +48,17 @@ public:
         QString folder;
         std::optional<TaskFileFormat> format;
     };
+    // What a save must change that the user did not edit, asked before it
+    // writes: a block the file left open gets its "#" line, or the file
+    // moves from Windows-1251 to UTF-8.
+    struct SaveQuestion {
+        enum class Kind { CloseBlock, MoveToUtf8 };
+        Kind kind;
+        QString text;  // what would change and why, in Russian
+        // The characters that make the move may be replaced instead.
+        bool canReplace = false;
+    };
+    enum class SaveChoice { Save, Replace, Cancel };
     // The dialogs the editor asks through; tests put their own answers in.
     struct Questions {
         // Nothing when the user cancels.
@@ -60,6 +71,8 @@ public:
         std::function<QMessageBox::StandardButton(QWidget& window)> saveChanges;
         // A yes-or-no question with the text given.
         std::function<bool(QWidget& window, const QString& text)> confirm;
+        // Save as the question says, Replace (only when offered) or Cancel.
+        std::function<SaveChoice(QWidget& window, const SaveQuestion& question)> beforeSave;
     };
 
     // The dialogs a user sees.
@@ -151,6 +164,14 @@ private:
     // The folder of the quiz, once it has one; a new quiz without one is
     // saved first, when the user agrees. False when it has none.
     bool haveFolder();
+    // Before a save in `format` (nothing: the quiz's own), asks about what
+    // it must change that the user did not edit (uneditedChanges), and
+    // replaces the characters Windows-1251 lacks when she chooses so. True
+    // when the save may go on.
+    bool agreeToUneditedChanges(const std::optional<TaskFileFormat>& format);
+    // Replaces in every text but picture names the characters Windows-1251
+    // lacks (withWindows1251Characters), as one step of the history.
+    void replaceLackingCharacters();
 
     std::unique_ptr<EditedQuiz> quiz_;
     ErrorReporter& reporter_;
