@@ -315,6 +315,11 @@ TEST(TaskDocumentTest, movesToUtf8WhenItsWindows1251BytesWouldReadAsUtf8)
     ASSERT_EQ(document.format.encoding, TaskFileEncoding::Windows1251);
     ASSERT_EQ(document.topics[0].items[0].question(), "Р°");
     document.topics[0].items[1].setAnswer("z");
+    // Told before the save, with no character to replace.
+    const UneditedChanges changes = uneditedChanges(document);
+    ASSERT_TRUE(changes.format);
+    EXPECT_EQ(changes.format->encoding, TaskFileEncoding::Utf8);
+    EXPECT_TRUE(changes.lackingCharacters.empty());
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.format.encoding, TaskFileEncoding::Utf8);
     EXPECT_EQ(written.formatNotes.size(), 1u);
@@ -329,6 +334,9 @@ TEST(TaskDocumentTest, keepsAByteOrderMarkThatBeginsTheFirstName)
     TaskDocument document = readTaskDocument("Тема\nt.bmp\nq-a\n#\n");
     ASSERT_FALSE(document.format.byteOrderMark);
     document.topics[0].name = name;
+    const UneditedChanges changes = uneditedChanges(document);
+    ASSERT_TRUE(changes.format);
+    EXPECT_TRUE(changes.format->byteOrderMark);
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.bytes, "\xEF\xBB\xBF" + name + "\nt.bmp\nq-a\n#\n");
     EXPECT_EQ(parseTaskFile(written.bytes).topics[0].name, name);
