@@ -220,16 +220,18 @@ std::optional<std::string> findOneItemFault(TaskDocument& document, const Writte
 
 // Edits that may move a Windows-1251 file to UTF-8: the item chosen as
 // above made plain ASCII, which may leave bytes that read as UTF-8, or
-// given a letter Windows-1251 lacks. What is written must read back, and a
-// move must be told.
-std::optional<std::string> findOtherEditsFault(TaskDocument& document, std::size_t seed)
+// given a letter Windows-1251 lacks. What is written must read back; a
+// move must be noted, and told before the save as it is then written,
+// with the letter; the other lines keep their line ends and the bytes
+// after a Ctrl-Z stay, as in `unedited`, the document written unedited.
+std::optional<std::string> findOtherEditsFault(TaskDocument& document, const WrittenTaskFile& unedited,
+                                               std::size_t seed)
 {
     const auto chosen = chosenItem(document, seed);
     if (!chosen || document.format.encoding != TaskFileEncoding::Windows1251)
         return std::nullopt;
     const std::size_t t = chosen->first;
     const std::size_t i = chosen->second;
-    const WrittenTaskFile unedited = writeTaskDocument(document);
     const std::size_t line = unedited.lines[t].items[i];
     for (const char* answer : {"a", "\xCF\x80"}) {
         auto fault = withItem(document, t, i, DocumentItem("q", answer), [&]() -> std::optional<std::string> {
@@ -293,7 +295,7 @@ std::optional<std::string> findDocumentFault(std::string_view bytes)
         return fault;
     if (auto fault = findOneItemFault(document, written, bytes.size()))
         return fault;
-    return findOtherEditsFault(document, bytes.size());
+    return findOtherEditsFault(document, written, bytes.size());
 }
 
 }  // namespace trainer
