@@ -20,10 +20,19 @@ const std::string k31 = std::string(30, 'b') + "c";
 // "Тема" in Windows-1251.
 const std::string kTopic1251 = "\xD2\xE5\xEC\xE0";
 
+DocumentTopic topicOf(std::string name, std::string picture, std::vector<DocumentItem> items)
+{
+    DocumentTopic topic;
+    topic.name = std::move(name);
+    topic.picture = std::move(picture);
+    topic.items = std::move(items);
+    return topic;
+}
+
 TaskDocument newQuiz(std::vector<DocumentItem> items, std::string name = "T")
 {
     TaskDocument document;
-    document.topics.push_back({std::move(name), "t.bmp", std::move(items), {}, {}});
+    document.topics.push_back(topicOf(std::move(name), "t.bmp", std::move(items)));
     return document;
 }
 
@@ -362,7 +371,7 @@ TEST(TaskDocumentTest, linesNotEditedKeepTheirLineEndsAndOthersTakeTheMostCommon
     EXPECT_TRUE(document.notesOnSave.empty());
     document.topics[0].items[1].setAnswer("c");
     document.topics[0].items.push_back({"s", "d"});
-    document.topics.push_back({"V", "v.bmp", {}, {}, {}});
+    document.topics.push_back(topicOf("V", "v.bmp", {}));
     EXPECT_EQ(writeTaskDocument(document).bytes,
               "T\r\nt.bmp\nq-a\r\nr-c\r\ns-d\r\n#\r\nU\nu.bmp\r\n#\r\nV\r\nv.bmp\r\n#");
     // A topic moved keeps its lines' ends.
@@ -455,14 +464,14 @@ TEST(TaskDocumentTest, aFileWithoutTopicsKeepsItsBytes)
     }
     // A topic added goes before the empty lines, which stay after it.
     TaskDocument document = readTaskDocument("\n\n\x1A" "end");
-    document.topics.push_back({"T", "t.bmp", {{"q", "a"}}, {}, {}});
+    document.topics.push_back(topicOf("T", "t.bmp", {{"q", "a"}}));
     EXPECT_EQ(writeTaskDocument(document).bytes, "T\r\nt.bmp\r\nq-a\r\n#\r\n\n\n\x1A" "end");
 }
 
 TEST(TaskDocumentTest, tellsWhereEachTopicsLinesStandInTheWrittenFile)
 {
     TaskDocument document = newQuiz({{"a", "1"}, {"b", "2"}});
-    document.topics.push_back({"U", "u.bmp", {{"c", "3"}}, {}, {}});
+    document.topics.push_back(topicOf("U", "u.bmp", {{"c", "3"}}));
     const WrittenTaskFile written = writeTaskDocument(document);
     const TaskFile file = parseTaskFile(written.bytes);
     ASSERT_EQ(written.lines.size(), 2u);
@@ -478,8 +487,8 @@ TEST(TaskDocumentTest, tellsWhereEachTopicsLinesStandInTheWrittenFile)
 TEST(TaskDocumentTest, placesEachLineOfAWrittenFileOnItsTopicAndItem)
 {
     TaskDocument document = newQuiz({{"a", "1"}, {"b", "2"}});
-    document.topics.push_back({"Empty", "e.bmp", {}, {}, {}});
-    document.topics.push_back({"U", "u.bmp", {{"c", "3"}}, {}, {}});
+    document.topics.push_back(topicOf("Empty", "e.bmp", {}));
+    document.topics.push_back(topicOf("U", "u.bmp", {{"c", "3"}}));
     const std::vector<TopicLines> lines = writeTaskDocument(document).lines;
     // T, t.bmp, a-1, b-2, #, Empty, e.bmp, #, U, u.bmp, c-3, #
     const std::vector<std::optional<DocumentPlace>> expected = {
