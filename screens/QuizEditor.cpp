@@ -831,16 +831,18 @@ bool QuizEditor::agreeToUneditedChanges(const std::optional<TaskFileFormat>& for
         chooseFormat(document, *format);
         return uneditedChanges(document);
     };
+    // Without anyone to answer, nothing unasked is written.
+    const auto ask = [this](const SaveQuestion& question) {
+        return questions_.beforeSave ? questions_.beforeSave(*this, question) : SaveChoice::Cancel;
+    };
     UneditedChanges changes = planned();
     if (!changes.closedTopics.empty()
-        && questions_.beforeSave(*this, {SaveQuestion::Kind::CloseBlock, closeBlockQuestion(changes), false})
-               != SaveChoice::Save)
+        && ask({SaveQuestion::Kind::CloseBlock, closeBlockQuestion(changes), false}) != SaveChoice::Save)
         return false;
     const TaskFileFormat current = format ? *format : quiz_->document().format;
     while (changes.format) {
         const bool canReplace = !changes.lackingCharacters.empty() && !changes.lackingInPictureName;
-        switch (questions_.beforeSave(*this, {SaveQuestion::Kind::MoveToUtf8, moveQuestion(changes, current, canReplace),
-                                               canReplace})) {
+        switch (ask({SaveQuestion::Kind::MoveToUtf8, moveQuestion(changes, current, canReplace), canReplace})) {
         case SaveChoice::Save:
             return true;
         case SaveChoice::Replace:

@@ -79,7 +79,7 @@ public:
         if (!QTest::qWaitForWindowActive(editor_))
             qFatal("the editor does not become active");
         QuizEditor::Questions questions;
-        questions.saveAs = [](QWidget&, const EditedQuiz&) { return std::optional<QuizEditor::SaveAsAnswer>(); };
+        questions.saveAs = [this](QWidget&, const EditedQuiz&) { return saveAsAnswer; };
         questions.picture = [](QWidget&) { return QString(); };
         questions.table = [](QWidget&) { return QString(); };
         questions.saveChanges = [](QWidget&) { return QMessageBox::Discard; };
@@ -104,6 +104,7 @@ public:
 
     std::vector<QuizEditor::SaveQuestion> asked;
     std::vector<QByteArray> onDiskWhenAsked;
+    std::optional<QuizEditor::SaveAsAnswer> saveAsAnswer;
 
 private:
     QString taskFile_;
@@ -127,6 +128,7 @@ private slots:
     void aMoveToUtf8IsAskedForBeforeTheSave();
     void charactersWindows1251LacksAreReplacedAsOneStepWhenChosen();
     void aLetterLackingInAPictureNameCannotBeReplaced();
+    void saveAsAsksInTheFormatChosenBeforeItWrites();
 };
 
 void EditorFaithfulSaveTest::oddShapesKeepTheirBytesAndOneEditChangesOneLine_data()
@@ -267,6 +269,31 @@ void EditorFaithfulSaveTest::aLetterLackingInAPictureNameCannotBeReplaced()
     QVERIFY(!editor.asked[0].canReplace);
     QVERIFY2(editor.asked[0].text.contains(QStringLiteral("имени картинки")), qPrintable(editor.asked[0].text));
     QCOMPARE(fileBytes(folder.path() + QStringLiteral("/1.txt")), read);
+}
+
+void EditorFaithfulSaveTest::saveAsAsksInTheFormatChosenBeforeItWrites()
+{
+    QuizFolder folder;
+    folder.writeTaskFile(windows1251("Тема\r\nt.bmp\r\nслово-ответ\r\n#\r\n"));
+    const QString elsewhere = folder.path() + QStringLiteral("/другая");
+    const QString taskFile = elsewhere + QStringLiteral("/1.txt");
+    Editor editor(folder, {Choice::Cancel});
+    typeIntoCell(editor.table(), 0, ItemsTableModel::AnswerColumn, QStringLiteral("π"));
+
+    // Windows-1251 chosen: the move is asked about, and cancelled, nothing
+    // is written there.
+    editor.saveAsAnswer = QuizEditor::SaveAsAnswer{elsewhere, TaskFileFormat{TaskFileEncoding::Windows1251, false,
+                                                                             LineEnd::Lf, true}};
+    QVERIFY(!editor->saveAs());
+    QCOMPARE(editor.asked.size(), std::size_t(1));
+    QCOMPARE(editor.asked[0].kind, Kind::MoveToUtf8);
+    QVERIFY(!QFile::exists(taskFile));
+
+    // UTF-8 chosen: nothing to ask.
+    editor.saveAsAnswer->format = TaskFileFormat{TaskFileEncoding::Utf8, false, LineEnd::Lf, true};
+    QVERIFY(editor->saveAs());
+    QCOMPARE(editor.asked.size(), std::size_t(1));
+    QCOMPARE(fileBytes(taskFile), QByteArray("Тема\nt.bmp\nслово-π\n#\n"));
 }
 
 QTEST_MAIN(EditorFaithfulSaveTest)
