@@ -454,10 +454,10 @@ void markSaved(TaskDocument& document, const WrittenTaskFile& written)
         topic.closedByEnd = false;
 }
 
-std::vector<std::string> lackingFromWindows1251(std::string_view utf8)
+std::vector<std::string> lackingFromWindows1251(std::string_view utf8, std::size_t most)
 {
     std::vector<std::string> lacking;
-    while (!utf8.empty()) {
+    while (!utf8.empty() && lacking.size() < most) {
         const std::size_t length = std::max<std::size_t>(1, text::utf8PrefixLength(utf8, 1));
         const std::string_view character = utf8.substr(0, length);
         utf8.remove_prefix(length);
@@ -500,11 +500,12 @@ UneditedChanges uneditedChanges(const TaskDocument& document)
                 return written(copied);
             if (const auto encoded = encodeWindows1251(*anew))
                 return written(*encoded);
-            for (std::string& character : lackingFromWindows1251(*anew)) {
-                lackingInPictureName = lackingInPictureName || picture;
-                if (std::find(lacking.begin(), lacking.end(), character) == lacking.end())
+            lackingInPictureName = lackingInPictureName || picture;
+            // One more than are listed tells that there are more.
+            constexpr std::size_t kKept = UneditedChanges::kMostLackingListed + 1;
+            for (std::string& character : lackingFromWindows1251(*anew, kKept))
+                if (lacking.size() < kKept && std::find(lacking.begin(), lacking.end(), character) == lacking.end())
                     lacking.push_back(std::move(character));
-            }
         };
         for (const DocumentTopic& topic : document.topics) {
             lineOf(topic.nameSource.bytes, textToEncode(topic.name, topic.nameSource, encoding), false);

@@ -208,9 +208,9 @@ struct UneditedChanges {
 UneditedChanges uneditedChanges(const TaskDocument& document);
 
 // The characters of a UTF-8 text that Windows-1251 lacks, each once, in the
-// order they stand (U+FFFD, written as the byte the code page leaves
-// undefined, is not one of them).
-std::vector<std::string> lackingFromWindows1251(std::string_view utf8);
+// order they stand, the first `most` of them (U+FFFD, written as the byte
+// the code page leaves undefined, is not one of them).
+std::vector<std::string> lackingFromWindows1251(std::string_view utf8, std::size_t most = 32);
 
 // Texts the editor refuses as they are typed, with the reason in Russian,
 // or nothing when the text may be held. Any text: a line end, or Ctrl-Z,

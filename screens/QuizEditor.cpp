@@ -869,7 +869,7 @@ void QuizEditor::replaceLackingCharacters()
     };
     std::vector<Replacement> replacements;
     const auto replace = [&](const std::string& text, int topic, int row, EditedQuiz::Field field) {
-        if (lackingFromWindows1251(text).empty())
+        if (lackingFromWindows1251(text, 1).empty())
             return;
         replacements.push_back({topic, row, field, withWindows1251Characters(fromUtf8(text)).toStdString()});
     };

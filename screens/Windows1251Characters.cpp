@@ -10,7 +10,7 @@ namespace {
 
 bool inWindows1251(const QString& text)
 {
-    return lackingFromWindows1251(text.toStdString()).empty();
+    return lackingFromWindows1251(text.toStdString(), 1).empty();
 }
 
 }  // namespace

@@ -407,7 +407,18 @@ TEST(TaskDocumentTest, aLetterWindows1251LacksIsToldBeforeTheMoveToUtf8)
 TEST(TaskDocumentTest, listsTheCharactersWindows1251LacksEachOnce)
 {
     EXPECT_EQ(lackingFromWindows1251("Tête-à-tête, ёж № «π»"), (std::vector<std::string>{"ê", "à", "π"}));
+    EXPECT_EQ(lackingFromWindows1251("Tête-à-tête, ёж № «π»", 2), (std::vector<std::string>{"ê", "à"}));
     EXPECT_TRUE(lackingFromWindows1251("ёжик — «да» №1 \xEF\xBF\xBD").empty());
+
+    // Told before a save: the first few, and that there are more.
+    TaskDocument document = readTaskDocument("T\nt.bmp\nq-a\n#\n");
+    document.topics[0].items[0].setAnswer("αβγδεζηθικλμ");
+    document.topics[0].items.push_back({"ν", "α"});
+    const UneditedChanges changes = uneditedChanges(document);
+    EXPECT_EQ(changes.lackingCharacters,
+              (std::vector<std::string>{"α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "ι", "κ"}));
+    EXPECT_TRUE(changes.moreLacking);
+    EXPECT_FALSE(changes.lackingInPictureName);
 }
 
 // A block the file left open is closed by a save, which says so before.
