@@ -23,8 +23,10 @@ std::string quoted(std::string_view text)
 // One line of the text the reader sees: its bytes without the line end.
 struct RawLine {
     std::string_view bytes;
-    bool ended = false;  // a line end follows
-    bool crlf = false;   // that line end is CR LF
+    std::string_view end;  // the line end that follows: "\r\n", "\n" or none
+
+    bool ended() const { return !end.empty(); }
+    bool crlf() const { return end.size() == 2; }
 };
 
 // The text of a task file as the reader sees it, cut into lines.
@@ -48,14 +50,14 @@ RawText splitLines(std::string_view bytes)
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         if (end == std::string_view::npos) {
-            text.lines.push_back({bytes, false, false});
+            text.lines.push_back({bytes, {}});
             break;
         }
         std::string_view line = bytes.substr(0, end);
         const bool crlf = line.ends_with('\r');
         if (crlf)
             line.remove_suffix(1);
-        text.lines.push_back({line, true, crlf});
+        text.lines.push_back({line, bytes.substr(line.size(), crlf ? 2 : 1)});
         bytes.remove_prefix(end + 1);
     }
     return text;
@@ -111,15 +113,40 @@ bool stillReads(const SourceLine& source, std::string_view text)
 SourceLine sourceOf(const std::shared_ptr<const std::string>& file, const RawLine& line,
                     TaskFileEncoding encoding)
 {
-    return {file, line.bytes, encoding};
+    return {file, line.bytes, encoding, line.end};
+}
+
+// The UTF-8 text of a line the writer writes anew rather than copies from
+// the bytes read, in a document of `encoding`: nothing for a line copied.
+// The writer writes every line as this tells.
+std::optional<std::string> textToEncode(const std::string& text, const SourceLine& source, TaskFileEncoding encoding)
+{
+    if (stillReads(source, text) && source.encoding == encoding)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> itemTextToEncode(const DocumentItem& item, TaskFileEncoding encoding)
+{
+    if (const SourceLine* source = item.unchangedSource()) {
+        if (source->encoding == encoding)
+            return std::nullopt;
+        return decode(source->bytes, source->encoding);
+    }
+    std::string line = item.question();
+    line += taskfile::kItemDash;
+    line += item.answer();
+    return line;
 }
 
 // Writes a document in one format; fails when a text cannot be written in
 // its encoding.
 class Writer {
 public:
-    explicit Writer(TaskFileFormat format)
-        : format_(format), lineEnd_(format.lineEnd == LineEnd::CrLf ? "\r\n" : "\n")
+    Writer(TaskFileFormat format, bool lineEndsAsRead)
+        : format_(format),
+          lineEnd_(format.lineEnd == LineEnd::CrLf ? "\r\n" : "\n"),
+          lineEndsAsRead_(lineEndsAsRead)
     {
     }
 
@@ -136,21 +163,22 @@ public:
             lines.items.reserve(topic.items.size());
             for (const DocumentItem& item : topic.items)
                 lines.items.push_back(writeItem(item));
-            writeLine(taskfile::kBlockEnd);
+            writeLine(taskfile::kBlockEnd, topic.endSource.lineEnd);
             if (failed_)
                 return false;
         }
-        if (format_.finalLineEnd)
-            out_ += pendingEnd_;
+        finish(document.unreadTail.bytes);
         return true;
     }
 
     WrittenTaskFile take() { return {std::move(out_), format_, std::move(lines_), {}}; }
 
-    // The written bytes after the byte order mark, if any.
+    // The written bytes the reader reads: after the byte order mark, if
+    // any, and before the unread tail.
     std::string_view body() const
     {
-        return std::string_view(out_).substr(format_.byteOrderMark ? taskfile::kUtf8Bom.size() : 0);
+        const std::size_t start = format_.byteOrderMark ? taskfile::kUtf8Bom.size() : 0;
+        return std::string_view(out_).substr(start, tailStart_ - start);
     }
 
     std::string_view bytes() const { return out_; }
@@ -161,7 +189,7 @@ private:
     static std::size_t roomFor(const TaskDocument& document)
     {
         constexpr std::size_t kLineEnd = 2;
-        std::size_t room = taskfile::kUtf8Bom.size();
+        std::size_t room = taskfile::kUtf8Bom.size() + document.unreadTail.bytes.size();
         for (const DocumentTopic& topic : document.topics) {
             room += topic.name.size() + topic.picture.size() + taskfile::kBlockEnd.size() + 3 * kLineEnd;
             for (const DocumentItem& item : topic.items)
@@ -179,56 +207,71 @@ private:
         return item.question().size() + 1 + item.answer().size();
     }
 
+    // A name or picture line: copied with its line end while its text
+    // still reads as the line read, else written anew.
     std::size_t writeText(const std::string& text, const SourceLine& source)
     {
-        if (stillReads(source, text))
-            return writeSource(source);
-        return writeEncoded(text);
+        if (const auto anew = textToEncode(text, source, format_.encoding)) {
+            if (stillReads(source, text))
+                return writeEncoded(*anew, source.lineEnd);
+            return writeEncoded(*anew);
+        }
+        return writeLine(source.bytes, source.lineEnd);
     }
 
     std::size_t writeItem(const DocumentItem& item)
     {
-        if (const SourceLine* source = item.unchangedSource())
-            return writeSource(*source);
-        std::string line = item.question();
-        line += taskfile::kItemDash;
-        line += item.answer();
-        return writeEncoded(line);
+        const SourceLine* source = item.unchangedSource();
+        if (const auto anew = itemTextToEncode(item, format_.encoding))
+            return writeEncoded(*anew, source ? source->lineEnd : std::string_view());
+        return writeLine(source->bytes, source->lineEnd);
     }
 
-    std::size_t writeSource(const SourceLine& source)
-    {
-        if (source.encoding == format_.encoding)
-            return writeLine(source.bytes);
-        if (source.encoding == TaskFileEncoding::Windows1251)
-            return writeLine(text::decodeWindows1251(source.bytes));
-        return writeEncoded(source.bytes);
-    }
-
-    std::size_t writeEncoded(std::string_view utf8)
+    std::size_t writeEncoded(std::string_view utf8, std::string_view ownEnd = {})
     {
         if (format_.encoding == TaskFileEncoding::Utf8)
-            return writeLine(utf8);
+            return writeLine(utf8, ownEnd);
         const auto encoded = encodeWindows1251(utf8);
         if (!encoded)
             failed_ = true;
-        return writeLine(encoded ? std::string_view(*encoded) : std::string_view());
+        return writeLine(encoded ? std::string_view(*encoded) : std::string_view(), ownEnd);
     }
 
-    // Writes the line end of the line before, then `bytes`. A line that ends
-    // with a CR is ended by CR LF, so that the reader drops that line end's
-    // CR and not its own.
-    std::size_t writeLine(std::string_view bytes)
+    // Writes the line end of the line before, then `bytes`. The line ends
+    // with `ownEnd`, the line end it was read with, while lines keep theirs;
+    // else, and for a line read last with none, with the format's. A line
+    // that ends with a CR is ended by CR LF, so that the reader drops that
+    // line end's CR and not its own (a line read so has that line end).
+    std::size_t writeLine(std::string_view bytes, std::string_view ownEnd = {})
     {
         out_ += pendingEnd_;
         out_ += bytes;
-        pendingEnd_ = bytes.ends_with('\r') ? std::string_view("\r\n") : lineEnd_;
+        pendingOwn_ = lineEndsAsRead_ && !ownEnd.empty();
+        if (pendingOwn_)
+            pendingEnd_ = ownEnd;
+        else
+            pendingEnd_ = bytes.ends_with('\r') ? std::string_view("\r\n") : lineEnd_;
         return ++lineCount_;
+    }
+
+    // Ends the last line: with its own line end, or with the format's when
+    // the file ends with one or when empty lines of the tail follow; then
+    // the tail.
+    void finish(std::string_view tail)
+    {
+        const bool tailHasLines = !tail.empty() && tail.front() != taskfile::kEndOfText;
+        if (pendingOwn_ || format_.finalLineEnd || tailHasLines)
+            out_ += pendingEnd_;
+        tailStart_ = out_.size();
+        out_ += tail;
     }
 
     TaskFileFormat format_;
     std::string_view lineEnd_;
+    bool lineEndsAsRead_;
     std::string_view pendingEnd_;
+    bool pendingOwn_ = false;
+    std::size_t tailStart_ = 0;
     std::string out_;
     std::vector<TopicLines> lines_;
     std::size_t lineCount_ = 0;
@@ -329,6 +372,7 @@ TaskDocument readTaskDocument(std::string bytes)
 
     TaskDocument document;
     document.formatChosen = true;
+    document.lineEndsAsRead = true;
     document.format.encoding = encoding;
     document.format.byteOrderMark = text.byteOrderMark;
 
@@ -358,11 +402,14 @@ TaskDocument readTaskDocument(std::string bytes)
             lastLine = number;
         }
         const bool closed = t + 1 < file.lines.size() || !lastClosedByEnd;
-        if (closed)
+        if (closed) {
             ++lastLine;
-        else
+            topic.endSource = sourceOf(kept, text.lines.at(lastLine - 1), encoding);
+        } else {
+            topic.closedByEnd = true;
             document.notesOnSave.push_back("последняя тема " + quoted(topic.name)
                                            + " не закрыта строкой «#»: при сохранении строка «#» будет добавлена");
+        }
     }
 
     std::size_t crlf = 0;
@@ -371,26 +418,119 @@ TaskDocument readTaskDocument(std::string bytes)
         // A line whose text ends with a CR is written with CR LF in either
         // format, so its line end tells nothing.
         const RawLine& line = text.lines[i];
-        if (line.ended && !line.bytes.ends_with('\r'))
-            ++(line.crlf ? crlf : lf);
+        if (line.ended() && !line.bytes.ends_with('\r'))
+            ++(line.crlf() ? crlf : lf);
     }
     document.format.lineEnd = crlf >= lf ? LineEnd::CrLf : LineEnd::Lf;
     document.mixedLineEnds = crlf > 0 && lf > 0;
-    if (document.mixedLineEnds)
-        document.notesOnSave.push_back(
-            std::string("строки файла кончаются по-разному (CR LF и LF): при сохранении все строки получат окончание ")
-            + (document.format.lineEnd == LineEnd::CrLf ? "CR LF" : "LF"));
     if (lastLine > 0 && lastLine <= text.lines.size())
-        document.format.finalLineEnd = text.lines[lastLine - 1].ended;
+        document.format.finalLineEnd = text.lines[lastLine - 1].ended();
 
-    if (lastLine < text.lines.size())
-        document.notesOnSave.push_back(document.topics.empty()
-                                           ? "в файле только пустые строки, они не будут сохранены"
-                                           : "пустые строки после последней темы не будут сохранены");
-    if (text.endedByCtrlZ)
-        document.notesOnSave.push_back(
-            "знак конца файла (Ctrl-Z) и всё, что после него, не будут сохранены: программа их не читает");
+    // What follows the last topic's last line and its line end: empty
+    // lines, a Ctrl-Z and what follows it.
+    std::size_t tailStart = text.byteOrderMark ? taskfile::kUtf8Bom.size() : 0;
+    if (lastLine > 0) {
+        const RawLine& last = text.lines.at(lastLine - 1);
+        tailStart = static_cast<std::size_t>(last.bytes.data() - kept->data()) + last.bytes.size() + last.end.size();
+    }
+    document.unreadTail = {kept, std::string_view(*kept).substr(tailStart), encoding, {}};
     return document;
+}
+
+void chooseFormat(TaskDocument& document, const TaskFileFormat& format)
+{
+    document.format = format;
+    document.formatChosen = true;
+    document.lineEndsAsRead = false;
+    document.mixedLineEnds = false;
+}
+
+void markSaved(TaskDocument& document, const WrittenTaskFile& written)
+{
+    document.format = written.format;
+    document.formatChosen = true;
+    document.notesOnSave.clear();
+    for (DocumentTopic& topic : document.topics)
+        topic.closedByEnd = false;
+}
+
+std::vector<std::string> lackingFromWindows1251(std::string_view utf8, std::size_t most)
+{
+    std::vector<std::string> lacking;
+    while (!utf8.empty() && lacking.size() < most) {
+        const std::size_t length = std::max<std::size_t>(1, text::utf8PrefixLength(utf8, 1));
+        const std::string_view character = utf8.substr(0, length);
+        utf8.remove_prefix(length);
+        if (character == kUtf8Replacement || text::encodeWindows1251(character))
+            continue;
+        if (std::find(lacking.begin(), lacking.end(), character) == lacking.end())
+            lacking.emplace_back(character);
+    }
+    return lacking;
+}
+
+UneditedChanges uneditedChanges(const TaskDocument& document)
+{
+    UneditedChanges changes;
+    for (const DocumentTopic& topic : document.topics)
+        if (topic.closedByEnd)
+            changes.closedTopics.push_back(topic.name);
+    if (!document.formatChosen)
+        return changes;
+
+    const TaskFileEncoding encoding = document.format.encoding;
+    // The writer moves to UTF-8 when a line written anew lacks from
+    // Windows-1251, or when the whole text is valid UTF-8, as it is when
+    // every line is, with a byte above 0x7F or a byte order mark; it puts a
+    // byte order mark before a first name that starts like one.
+    bool mayReadOtherwise = !document.format.byteOrderMark && !document.topics.empty()
+                            && (document.topics.front().name.starts_with(taskfile::kUtf8Bom)
+                                || document.topics.front().name.starts_with("п»ї"));
+    std::vector<std::string> lacking;
+    bool lackingInPictureName = false;
+    if (encoding == TaskFileEncoding::Windows1251) {
+        bool allValidUtf8 = true;
+        bool byteAbove7F = document.format.byteOrderMark;
+        const auto written = [&](std::string_view bytes) {
+            allValidUtf8 = allValidUtf8 && text::isValidUtf8(bytes);
+            byteAbove7F = byteAbove7F || (allValidUtf8 && hasByteAbove7F(bytes));
+        };
+        const auto lineOf = [&](std::string_view copied, const std::optional<std::string>& anew, bool picture) {
+            if (!anew)
+                return written(copied);
+            if (const auto encoded = encodeWindows1251(*anew))
+                return written(*encoded);
+            lackingInPictureName = lackingInPictureName || picture;
+            // One more than are listed tells that there are more.
+            constexpr std::size_t kKept = UneditedChanges::kMostLackingListed + 1;
+            for (std::string& character : lackingFromWindows1251(*anew, kKept))
+                if (lacking.size() < kKept && std::find(lacking.begin(), lacking.end(), character) == lacking.end())
+                    lacking.push_back(std::move(character));
+        };
+        for (const DocumentTopic& topic : document.topics) {
+            lineOf(topic.nameSource.bytes, textToEncode(topic.name, topic.nameSource, encoding), false);
+            lineOf(topic.pictureSource.bytes, textToEncode(topic.picture, topic.pictureSource, encoding), true);
+            for (const DocumentItem& item : topic.items) {
+                const SourceLine* source = item.unchangedSource();
+                lineOf(source ? source->bytes : std::string_view(), itemTextToEncode(item, encoding), false);
+            }
+        }
+        mayReadOtherwise = mayReadOtherwise || (allValidUtf8 && byteAbove7F);
+    }
+    if (lacking.empty() && !mayReadOtherwise)
+        return changes;
+
+    WrittenTaskFile written = writeTaskDocument(document);
+    if (written.format == document.format)
+        return changes;
+    changes.lackingInPictureName = lackingInPictureName;
+    changes.format = written.format;
+    changes.formatNotes = std::move(written.formatNotes);
+    changes.moreLacking = lacking.size() > UneditedChanges::kMostLackingListed;
+    if (changes.moreLacking)
+        lacking.resize(UneditedChanges::kMostLackingListed);
+    changes.lackingCharacters = std::move(lacking);
+    return changes;
 }
 
 WrittenTaskFile writeTaskDocument(const TaskDocument& document)
@@ -407,7 +547,7 @@ WrittenTaskFile writeTaskDocument(const TaskDocument& document)
         return written;
     };
     if (format.encoding == TaskFileEncoding::Windows1251) {
-        Writer writer(format);
+        Writer writer(format, document.lineEndsAsRead);
         const bool encoded = writer.write(document);
         if (encoded && readsAsWritten(writer, format))
             return taken(writer);
@@ -415,14 +555,14 @@ WrittenTaskFile writeTaskDocument(const TaskDocument& document)
         note(encoded ? "в кодировке Windows-1251 программа прочитала бы файл иначе, чем он написан: файл записан в UTF-8"
                      : "в тексте есть знаки, которых нет в кодировке Windows-1251: файл записан в UTF-8");
     }
-    Writer writer(format);
+    Writer writer(format, document.lineEndsAsRead);
     writer.write(document);
     if (readsAsWritten(writer, format))
         return taken(writer);
     format.byteOrderMark = true;
     note("первая строка начинается со знака, который программа пропускает в начале файла: чтобы он сохранился, "
          "перед ним записана метка UTF-8");
-    Writer marked(format);
+    Writer marked(format, document.lineEndsAsRead);
     marked.write(document);
     return taken(marked);
 }

@@ -106,6 +106,42 @@ std::optional<std::string> findWrittenFault(const TaskDocument& document, const 
     return std::nullopt;
 }
 
+// What follows the first Ctrl-Z, which the program never reads: a save
+// writes it back as it was.
+std::string_view afterCtrlZ(std::string_view bytes)
+{
+    const std::size_t end = bytes.find(taskfile::kEndOfText);
+    return end == std::string_view::npos ? std::string_view() : bytes.substr(end);
+}
+
+// Whether `written` is `read` with line ends and one "#" put in at one
+// place, as a save that closes the block the file left open writes it.
+bool onlyClosesTheBlock(std::string_view read, std::string_view written)
+{
+    std::size_t prefix = 0;
+    while (prefix < read.size() && prefix < written.size() && read[prefix] == written[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < read.size() - prefix && suffix < written.size() - prefix
+           && read[read.size() - 1 - suffix] == written[written.size() - 1 - suffix])
+        ++suffix;
+    if (prefix + suffix != read.size())
+        return false;
+    const std::string_view added = written.substr(prefix, written.size() - prefix - suffix);
+    return std::count(added.begin(), added.end(), '#') == 1
+           && added.find_first_not_of("#\r\n") == std::string_view::npos;
+}
+
+// Per line, whether it ends with CR LF (and not a lone LF), up to the
+// last LF.
+std::vector<bool> lineEndsOf(std::string_view bytes)
+{
+    std::vector<bool> ends;
+    for (std::size_t end = 0; (end = bytes.find('\n', end)) != std::string_view::npos; ++end)
+        ends.push_back(end > 0 && bytes[end - 1] == '\r');
+    return ends;
+}
+
 std::vector<std::string_view> linesOf(std::string_view bytes)
 {
     std::vector<std::string_view> lines;
@@ -184,15 +220,19 @@ std::optional<std::string> findOneItemFault(TaskDocument& document, const Writte
 
 // Edits that may move a Windows-1251 file to UTF-8: the item chosen as
 // above made plain ASCII, which may leave bytes that read as UTF-8, or
-// given a letter Windows-1251 lacks. What is written must read back, and a
-// move must be told.
-std::optional<std::string> findOtherEditsFault(TaskDocument& document, std::size_t seed)
+// given a letter Windows-1251 lacks. What is written must read back; a
+// move must be noted, and told before the save as it is then written,
+// with the letter; the other lines keep their line ends and the bytes
+// after a Ctrl-Z stay, as in `unedited`, the document written unedited.
+std::optional<std::string> findOtherEditsFault(TaskDocument& document, const WrittenTaskFile& unedited,
+                                               std::size_t seed)
 {
     const auto chosen = chosenItem(document, seed);
     if (!chosen || document.format.encoding != TaskFileEncoding::Windows1251)
         return std::nullopt;
     const std::size_t t = chosen->first;
     const std::size_t i = chosen->second;
+    const std::size_t line = unedited.lines[t].items[i];
     for (const char* answer : {"a", "\xCF\x80"}) {
         auto fault = withItem(document, t, i, DocumentItem("q", answer), [&]() -> std::optional<std::string> {
             const WrittenTaskFile written = writeTaskDocument(document);
@@ -201,6 +241,25 @@ std::optional<std::string> findOtherEditsFault(TaskDocument& document, std::size
                 return fault;
             if ((written.format == document.format) != written.formatNotes.empty())
                 return what + ": the format written and the notes on why it changed disagree";
+            // Told before the save: the move, and the letter that makes it.
+            const UneditedChanges changes = uneditedChanges(document);
+            const bool moved = written.format != document.format;
+            if (changes.format.has_value() != moved || (moved && *changes.format != written.format))
+                return what + ": the change of format told before the save is not the one written";
+            const bool lacks = std::string_view(answer) != "a";
+            if (changes.lackingCharacters != (lacks ? std::vector<std::string>{answer} : std::vector<std::string>{}))
+                return what + ": the characters told lacking from Windows-1251 are not those of the edit";
+            // Every other line keeps its line end, and the unread bytes stay.
+            std::vector<bool> before = lineEndsOf(unedited.bytes);
+            std::vector<bool> after = lineEndsOf(written.bytes);
+            if (before.size() != after.size())
+                return what + " has another number of line ends";
+            if (line <= before.size())
+                before[line - 1] = after[line - 1];
+            if (before != after)
+                return what + " changes the line end of a line not edited";
+            if (afterCtrlZ(written.bytes) != afterCtrlZ(unedited.bytes))
+                return what + " changes what follows the Ctrl-Z";
             return std::nullopt;
         });
         if (fault)
@@ -216,16 +275,27 @@ std::optional<std::string> findDocumentFault(std::string_view bytes)
     TaskDocument document = readTaskDocument(std::string(bytes));
     if (auto fault = findTopicsFault(document, parseTaskFile(bytes, ReadDetail::ForAuthors), "the reader"))
         return fault;
+    // Unedited, only a block the file left open changes, and the user is
+    // told so before the save.
+    const std::size_t open = std::count_if(document.topics.begin(), document.topics.end(),
+                                           [](const DocumentTopic& topic) { return topic.closedByEnd; });
+    const UneditedChanges unedited = uneditedChanges(document);
+    if (unedited.closedTopics.size() != open || document.notesOnSave.size() != open)
+        return std::string("the blocks told to be closed on save are not those the file left open");
+    if (unedited.format)
+        return std::string("an unedited document is to be saved in another format");
     const WrittenTaskFile written = writeTaskDocument(document);
-    if (document.notesOnSave.empty() && written.bytes != bytes)
-        return std::string("the document has no note on save but writes other bytes");
-    if ((written.format == document.format) != written.formatNotes.empty())
-        return std::string("the format written and the notes on why it changed disagree");
+    if (open == 0 && written.bytes != bytes)
+        return std::string("an unedited document with every block closed writes other bytes");
+    if (open > 0 && !onlyClosesTheBlock(bytes, written.bytes))
+        return std::string("an unedited document whose last block is open writes more than its \"#\" line");
+    if (written.format != document.format || !written.formatNotes.empty())
+        return std::string("an unedited document is written in another format");
     if (auto fault = findWrittenFault(document, written, "the written file"))
         return fault;
     if (auto fault = findOneItemFault(document, written, bytes.size()))
         return fault;
-    return findOtherEditsFault(document, bytes.size());
+    return findOtherEditsFault(document, written, bytes.size());
 }
 
 }  // namespace trainer

@@ -487,10 +487,7 @@ QString EditedQuiz::write(MadeFiles& made)
     formatNotes_ = written.formatNotes;
     hasFile_ = true;
     diskDigest_ = digestOf(written.bytes);
-    document_.format = written.format;
-    document_.formatChosen = true;
-    document_.mixedLineEnds = false;
-    document_.notesOnSave.clear();
+    markSaved(document_, written);
     history_.setClean();
     // A quiz whose folder the save made takes its lock now.
     if (!lock_ && !otherEditor_)
@@ -570,10 +567,8 @@ QString EditedQuiz::saveAs(const QuizLocation& where, const std::optional<TaskFi
     const TaskDocument oldDocument = document_;
     const bool moved = !old || old->taskFile != where.taskFile;
     location_ = where;
-    if (format) {
-        document_.format = *format;
-        document_.formatChosen = true;
-    }
+    if (format)
+        chooseFormat(document_, *format);
     MadeFiles made;
     std::vector<int> renamed;
     QString error;

@@ -14,6 +14,7 @@
 #include "screens/TaskTextValidator.h"
 #include "screens/ToolkitSettings.h"
 #include "screens/TopicListModel.h"
+#include "screens/Windows1251Characters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +119,78 @@ std::optional<QuizEditor::SaveAsAnswer> askSaveAs(QWidget& window, const EditedQ
     return answer;
 }
 
+QuizEditor::SaveChoice askBeforeSave(QWidget& window, const QuizEditor::SaveQuestion& question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Редактор викторины"), question.text, QMessageBox::NoButton,
+                    &window);
+    const bool block = question.kind == QuizEditor::SaveQuestion::Kind::CloseBlock;
+    QPushButton* save =
+        box.addButton(block ? QStringLiteral("Сохранить со строкой «#»") : QStringLiteral("Сохранить в UTF-8"),
+                      QMessageBox::AcceptRole);
+    QPushButton* replace =
+        question.canReplace ? box.addButton(QStringLiteral("Заменить знаки"), QMessageBox::ActionRole) : nullptr;
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(save);
+    box.exec();
+    if (box.clickedButton() == save)
+        return QuizEditor::SaveChoice::Save;
+    if (replace && box.clickedButton() == replace)
+        return QuizEditor::SaveChoice::Replace;
+    return QuizEditor::SaveChoice::Cancel;
+}
+
+// The question before a save that closes the blocks the file left open.
+QString closeBlockQuestion(const UneditedChanges& changes)
+{
+    QStringList names;
+    for (const std::string& name : changes.closedTopics)
+        names << QStringLiteral("«%1»").arg(fromUtf8(name));
+    return QStringLiteral("Последняя тема %1 в файле не закрыта строкой «#». При сохранении эта строка будет "
+                          "добавлена в конец темы; остальные строки файла останутся как были.\n\n"
+                          "Сохранить со строкой «#»?")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+// The question before a save that moves the file from Windows-1251 to
+// UTF-8, or gives it a byte order mark.
+QString moveQuestion(const UneditedChanges& changes, const TaskFileFormat& current, bool canReplace)
+{
+    QStringList text;
+    if (!changes.lackingCharacters.empty()) {
+        QStringList characters;
+        QStringList replaced;
+        for (const std::string& character : changes.lackingCharacters) {
+            const QString shown = fromUtf8(character);
+            characters << shown;
+            const QString replacement = windows1251Replacement(shown);
+            replaced << QStringLiteral("%1 → %2").arg(shown, replacement.isEmpty() ? QStringLiteral("(ничего)")
+                                                                                   : replacement);
+        }
+        const QString more = changes.moreLacking ? QStringLiteral(" и другие") : QString();
+        text << QStringLiteral("В тексте есть знаки, которых нет в кодировке Windows-1251, в которой записан файл: "
+                               "%1%2.")
+                    .arg(characters.join(QStringLiteral(" ")), more);
+        text << QStringLiteral("В UTF-8 сохранятся все знаки; программа прочитает файл так же, но в программах, "
+                               "которые ждут Windows-1251, русские буквы станут непонятными знаками.");
+        if (canReplace)
+            text << QStringLiteral("Или знаки можно заменить, и файл останется в Windows-1251: буква с надстрочным "
+                                   "знаком станет той же буквой без него, другие знаки — знаком «?» (%1%2). Замену "
+                                   "можно отменить: «Правка → Отменить».")
+                        .arg(replaced.join(QStringLiteral(", ")), more.isEmpty() ? QString() : QStringLiteral(", …"));
+        else if (changes.lackingInPictureName)
+            text << QStringLiteral("Такой знак есть в имени картинки, а оно называет файл, поэтому знаки не "
+                                   "заменить.");
+    } else if (changes.format->encoding != current.encoding) {
+        text << QStringLiteral("Записанный в Windows-1251, файл читался бы как UTF-8, и тексты исказились бы: "
+                               "его нужно записать в UTF-8. Программа прочитает его так же.");
+    }
+    if (changes.format->byteOrderMark && !current.byteOrderMark)
+        text << QStringLiteral("Первая строка начинается со знака, который программа пропускает в начале файла: "
+                               "чтобы он сохранился, перед ним будет записана метка UTF-8.");
+    text << QStringLiteral("Сохранить файл в UTF-8?");
+    return text.join(QStringLiteral("\n\n"));
+}
+
 }  // namespace
 
 QuizEditor::Questions QuizEditor::dialogs()
@@ -171,6 +244,7 @@ QuizEditor::Questions QuizEditor::dialogs()
             return ChangedFileAnswer::SaveOver;
         return ChangedFileAnswer::Cancel;
     };
+    questions.beforeSave = askBeforeSave;
     return questions;
 }
 
@@ -753,7 +827,7 @@ bool QuizEditor::save()
         tell(QStringLiteral("Изменений нет: файл заданий не перезаписан"));
         return true;
     }
-    if (!mayWriteOverTaskFile())
+    if (!mayWriteOverTaskFile() || !agreeToUneditedChanges(std::nullopt))
         return false;
     const QString error = quiz_->save();
     if (!error.isEmpty()) {
@@ -782,7 +856,7 @@ bool QuizEditor::saveAs()
                                                      "викториной?")
                                           .arg(QDir::toNativeSeparators(answer->folder))))
         return false;
-    if (!elsewhere && !mayWriteOverTaskFile())
+    if ((!elsewhere && !mayWriteOverTaskFile()) || !agreeToUneditedChanges(answer->format))
         return false;
     const QString error = quiz_->saveAs(where, answer->format);
     if (!error.isEmpty()) {
@@ -884,6 +958,81 @@ void QuizEditor::tellOtherEditor()
                                     "таким сохранением он спросит, что делать.")
                          .arg(QDir::toNativeSeparators(fromUtf8(quiz_->location()->taskFile.string())),
                               *quiz_->otherEditor()));
+}
+
+bool QuizEditor::agreeToUneditedChanges(const std::optional<TaskFileFormat>& format)
+{
+    const auto planned = [&] {
+        if (!format)
+            return uneditedChanges(quiz_->document());
+        TaskDocument document = quiz_->document();
+        chooseFormat(document, *format);
+        return uneditedChanges(document);
+    };
+    // Without anyone to answer, nothing unasked is written.
+    const auto ask = [this](const SaveQuestion& question) {
+        return questions_.beforeSave ? questions_.beforeSave(*this, question) : SaveChoice::Cancel;
+    };
+    UneditedChanges changes = planned();
+    if (!changes.closedTopics.empty()
+        && ask({SaveQuestion::Kind::CloseBlock, closeBlockQuestion(changes), false}) != SaveChoice::Save)
+        return false;
+    const TaskFileFormat current = format ? *format : quiz_->document().format;
+    while (changes.format) {
+        const bool canReplace = !changes.lackingCharacters.empty() && !changes.lackingInPictureName;
+        switch (ask({SaveQuestion::Kind::MoveToUtf8, moveQuestion(changes, current, canReplace), canReplace})) {
+        case SaveChoice::Save:
+            return true;
+        case SaveChoice::Replace:
+            if (!canReplace)
+                return false;
+            replaceLackingCharacters();
+            // Other texts may still keep the file from its code page.
+            changes = planned();
+            break;
+        case SaveChoice::Cancel:
+            return false;
+        }
+    }
+    return true;
+}
+
+void QuizEditor::replaceLackingCharacters()
+{
+    struct Replacement {
+        int topic;
+        int row;  // -1 for the topic's name
+        EditedQuiz::Field field;
+        std::string text;
+    };
+    std::vector<Replacement> replacements;
+    const auto replace = [&](const std::string& text, int topic, int row, EditedQuiz::Field field) {
+        if (lackingFromWindows1251(text, 1).empty())
+            return;
+        replacements.push_back({topic, row, field, withWindows1251Characters(fromUtf8(text)).toStdString()});
+    };
+    for (int t = 0; t < quiz_->topicCount(); ++t) {
+        replace(quiz_->topic(t).name, t, -1, EditedQuiz::Field::Answer);
+        for (int row = 0; row < quiz_->itemCount(t); ++row) {
+            const DocumentItem& item = quiz_->topic(t).items[static_cast<std::size_t>(row)];
+            // A line read in Windows-1251 and not edited holds nothing else.
+            if (const SourceLine* source = item.unchangedSource();
+                source && source->encoding == TaskFileEncoding::Windows1251)
+                continue;
+            replace(item.question(), t, row, EditedQuiz::Field::Question);
+            replace(item.answer(), t, row, EditedQuiz::Field::Answer);
+        }
+    }
+    if (replacements.empty())
+        return;
+    quiz_->history().beginMacro(QStringLiteral("Замена знаков, которых нет в Windows-1251"));
+    for (const Replacement& replacement : replacements) {
+        if (replacement.row < 0)
+            quiz_->renameTopic(replacement.topic, replacement.text);
+        else
+            quiz_->setItemText(replacement.topic, replacement.row, replacement.field, replacement.text);
+    }
+    quiz_->history().endMacro();
 }
 
 void QuizEditor::playInTrainer()

@@ -52,6 +52,17 @@ public:
     // What to do with a task file another program changed since the editor
     // read it.
     enum class ChangedFileAnswer { Reload, SaveOver, Cancel };
+    // What a save must change that the user did not edit, asked before it
+    // writes: a block the file left open gets its "#" line, or the file
+    // moves from Windows-1251 to UTF-8.
+    struct SaveQuestion {
+        enum class Kind { CloseBlock, MoveToUtf8 };
+        Kind kind;
+        QString text;  // what would change and why, in Russian
+        // The characters that make the move may be replaced instead.
+        bool canReplace = false;
+    };
+    enum class SaveChoice { Save, Replace, Cancel };
     // The dialogs the editor asks through; tests put their own answers in.
     struct Questions {
         // Nothing when the user cancels.
@@ -67,6 +78,8 @@ public:
         // «Файл изменён другой программой»: the task file named is not the
         // one the editor read.
         std::function<ChangedFileAnswer(QWidget& window, const QString& taskFile)> changedFile;
+        // Save as the question says, Replace (only when offered) or Cancel.
+        std::function<SaveChoice(QWidget& window, const SaveQuestion& question)> beforeSave;
     };
 
     // The dialogs a user sees.
@@ -178,6 +191,14 @@ private:
     // Tells where the quiz was saved, and what of the file on disk the
     // save could not keep.
     void tellSaved();
+    // Before a save in `format` (nothing: the quiz's own), asks about what
+    // it must change that the user did not edit (uneditedChanges), and
+    // replaces the characters Windows-1251 lacks when she chooses so. True
+    // when the save may go on.
+    bool agreeToUneditedChanges(const std::optional<TaskFileFormat>& format);
+    // Replaces in every text but picture names the characters Windows-1251
+    // lacks (withWindows1251Characters), as one step of the history.
+    void replaceLackingCharacters();
 
     std::unique_ptr<EditedQuiz> quiz_;
     ErrorReporter& reporter_;

@@ -12,16 +12,27 @@
 namespace trainer {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string k40(40, 'a');
 const std::string k31 = std::string(30, 'b') + "c";
 
 // "Тема" in Windows-1251.
 const std::string kTopic1251 = "\xD2\xE5\xEC\xE0";
 
+DocumentTopic topicOf(std::string name, std::string picture, std::vector<DocumentItem> items)
+{
+    DocumentTopic topic;
+    topic.name = std::move(name);
+    topic.picture = std::move(picture);
+    topic.items = std::move(items);
+    return topic;
+}
+
 TaskDocument newQuiz(std::vector<DocumentItem> items, std::string name = "T")
 {
     TaskDocument document;
-    document.topics.push_back({std::move(name), "t.bmp", std::move(items), {}, {}});
+    document.topics.push_back(topicOf(std::move(name), "t.bmp", std::move(items)));
     return document;
 }
 
@@ -87,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{"spacesKept", " q ", " # ", " q - # ", " q ", " # "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Files that a save writes back byte for byte, also after one item is
-// changed, when only that item's line changes.
+// Files that a save writes back byte for byte, odd shapes among them, also
+// after one item is changed, when only that item's line changes.
 struct FileCase {
     const char* name;
     std::string bytes;
@@ -107,7 +118,7 @@ TEST_P(UnchangedFileTest, isWrittenBackByteForByte)
 {
     const TaskDocument document = readTaskDocument(GetParam().bytes);
     EXPECT_TRUE(document.notesOnSave.empty());
-    EXPECT_FALSE(document.mixedLineEnds);
+    EXPECT_TRUE(uneditedChanges(document).none());
     EXPECT_EQ(document.format, GetParam().format);
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.bytes, GetParam().bytes);
@@ -172,6 +183,31 @@ TEST(TaskDocumentTest, anItemGivesTheStartOfItsTextsHoweverItHoldsThem)
     }
 }
 
+// Each text set goes where it belongs, in an item read or made anew.
+TEST(TaskDocumentTest, settingAQuestionOrAnAnswerChangesThatTextAlone)
+{
+    struct Edit {
+        bool setQuestion;
+        const char* question;
+        const char* answer;
+        const char* line;
+    };
+    for (const bool read : {true, false}) {
+        for (const Edit& edit : {Edit{true, "new", "1", "new-1"}, Edit{false, "a", "new", "a-new"}}) {
+            TaskDocument document = read ? readTaskDocument("T\nt.bmp\na-1\nb-2\n#\n") : newQuiz({{"a", "1"}, {"b", "2"}});
+            DocumentItem& item = document.topics[0].items[0];
+            if (edit.setQuestion)
+                item.setQuestion("new");
+            else
+                item.setAnswer("new");
+            SCOPED_TRACE(std::string(read ? "read, " : "new, ") + (edit.setQuestion ? "question set" : "answer set"));
+            EXPECT_EQ(item.question(), edit.question);
+            EXPECT_EQ(item.answer(), edit.answer);
+            EXPECT_EQ(linesOf(writeTaskDocument(document).bytes).at(2), std::string(edit.line) + (read ? "" : "\r"));
+        }
+    }
+}
+
 TEST(TaskDocumentTest, aNewEmptyItemIsWrittenAsADash)
 {
     EXPECT_EQ(writeTaskDocument(newQuiz({DocumentItem{}})).bytes, "T\r\nt.bmp\r\n-\r\n#\r\n");
@@ -203,6 +239,22 @@ INSTANTIATE_TEST_SUITE_P(
         // block with no items, and empty name and picture lines.
         FileCase{"oddLines",
                  "T\nt.bmp\nno dash\n\n" + k40 + "-" + k31 + "\nx\x98y-z\n# \n#\nE\ne.bmp\n#\n\n\nq-a\n#\n",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3},
+        // Every line keeps its own line end; the most common one is the
+        // format's, for lines written anew.
+        FileCase{"mixedLineEnds", "T\r\nt.bmp\nq-a\r\nr-b\n#\r\nU\nu.bmp\r\n#\n",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::CrLf, true}, 3},
+        // What the program never reads stays: a Ctrl-Z ends the text, and
+        // the lines after it, blocks or not, are kept as bytes.
+        FileCase{"ctrlZInside", "T\nt.bmp\nq-a\n#\n\x1AU\r\nu.bmp\nr-b\n#\n\xFF\x00"s,
+                 {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3},
+        FileCase{"ctrlZRightAfterTheLastHash", "T\r\nt.bmp\r\nq-a\r\n#\x1A\x1A",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::CrLf, false}, 3},
+        FileCase{"emptyLinesAfterTheLastHash", "T\nt.bmp\nq-a\n#\n\r\n\n\n",
+                 {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3},
+        FileCase{"emptyLinesThenCtrlZAfterUtf8", "\xEF\xBB\xBFТ\nт.bmp\nв-о\n#\n\n\x1Aхвост\xE0",
+                 {TaskFileEncoding::Utf8, true, LineEnd::Lf, true}, 3},
+        FileCase{"nulBytes", "T\0\nt.bmp\nq\0-\0a\n#\n"s,
                  {TaskFileEncoding::Windows1251, false, LineEnd::Lf, true}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -253,11 +305,14 @@ TEST(TaskDocumentTest, writesUtf8WhenATextLacksFromWindows1251)
 
 TEST(TaskDocumentTest, keepsTheFormatAskedForAndConvertsUnchangedLines)
 {
-    TaskDocument document = readTaskDocument("Тема\nт.bmp\nбез тире\nв-о\n#\n");
-    document.format = {TaskFileEncoding::Windows1251, false, LineEnd::CrLf, false};
+    TaskDocument document = readTaskDocument("Тема\nт.bmp\nбез тире\r\nв-о\n#\n\n\x1A\n");
+    chooseFormat(document, {TaskFileEncoding::Windows1251, false, LineEnd::CrLf, false});
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.format, document.format);
-    EXPECT_EQ(written.bytes, kTopic1251 + "\r\n\xF2.bmp\r\n\xE1\xE5\xE7 \xF2\xE8\xF0\xE5\r\n\xE2-\xEE\r\n#");
+    // Every line takes the line end chosen; the unread bytes stay as they
+    // were, and the empty line among them ends the last "#" line.
+    EXPECT_EQ(written.bytes,
+              kTopic1251 + "\r\n\xF2.bmp\r\n\xE1\xE5\xE7 \xF2\xE8\xF0\xE5\r\n\xE2-\xEE\r\n#\r\n\n\x1A\n");
 }
 
 // Windows-1251 bytes that happen to be valid UTF-8 would read as UTF-8:
@@ -269,6 +324,11 @@ TEST(TaskDocumentTest, movesToUtf8WhenItsWindows1251BytesWouldReadAsUtf8)
     ASSERT_EQ(document.format.encoding, TaskFileEncoding::Windows1251);
     ASSERT_EQ(document.topics[0].items[0].question(), "Р°");
     document.topics[0].items[1].setAnswer("z");
+    // Told before the save, with no character to replace.
+    const UneditedChanges changes = uneditedChanges(document);
+    ASSERT_TRUE(changes.format);
+    EXPECT_EQ(changes.format->encoding, TaskFileEncoding::Utf8);
+    EXPECT_TRUE(changes.lackingCharacters.empty());
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.format.encoding, TaskFileEncoding::Utf8);
     EXPECT_EQ(written.formatNotes.size(), 1u);
@@ -283,6 +343,9 @@ TEST(TaskDocumentTest, keepsAByteOrderMarkThatBeginsTheFirstName)
     TaskDocument document = readTaskDocument("Тема\nt.bmp\nq-a\n#\n");
     ASSERT_FALSE(document.format.byteOrderMark);
     document.topics[0].name = name;
+    const UneditedChanges changes = uneditedChanges(document);
+    ASSERT_TRUE(changes.format);
+    EXPECT_TRUE(changes.format->byteOrderMark);
     const WrittenTaskFile written = writeTaskDocument(document);
     EXPECT_EQ(written.bytes, "\xEF\xBB\xBF" + name + "\nt.bmp\nq-a\n#\n");
     EXPECT_EQ(parseTaskFile(written.bytes).topics[0].name, name);
@@ -298,17 +361,67 @@ TEST(TaskDocumentTest, writesTheTextOfAnUndefinedByteAsThatByte)
     EXPECT_EQ(writeTaskDocument(document).bytes, "T\nt.bmp\nx\x98y-w\n#\n");
 }
 
-TEST(TaskDocumentTest, writesMixedLineEndsAsTheMostCommonOneAndSaysSo)
+// Lines read keep their line ends; an edited line, a new one, and a line
+// read last without one that is no longer last take the most common.
+TEST(TaskDocumentTest, linesNotEditedKeepTheirLineEndsAndOthersTakeTheMostCommon)
 {
-    const TaskDocument document = readTaskDocument("T\r\nt.bmp\nq-a\r\n#\r\n");
+    TaskDocument document = readTaskDocument("T\r\nt.bmp\nq-a\r\nr-b\n#\r\nU\nu.bmp\r\n#");
     EXPECT_TRUE(document.mixedLineEnds);
     EXPECT_EQ(document.format.lineEnd, LineEnd::CrLf);
-    ASSERT_EQ(document.notesOnSave.size(), 1u);
-    EXPECT_NE(document.notesOnSave[0].find("CR LF"), std::string::npos);
-    EXPECT_EQ(writeTaskDocument(document).bytes, "T\r\nt.bmp\r\nq-a\r\n#\r\n");
+    EXPECT_TRUE(document.notesOnSave.empty());
+    document.topics[0].items[1].setAnswer("c");
+    document.topics[0].items.push_back({"s", "d"});
+    document.topics.push_back(topicOf("V", "v.bmp", {}));
+    EXPECT_EQ(writeTaskDocument(document).bytes,
+              "T\r\nt.bmp\nq-a\r\nr-c\r\ns-d\r\n#\r\nU\nu.bmp\r\n#\r\nV\r\nv.bmp\r\n#");
+    // A topic moved keeps its lines' ends.
+    std::swap(document.topics[0], document.topics[1]);
+    EXPECT_EQ(writeTaskDocument(document).bytes,
+              "U\nu.bmp\r\n#\r\nT\r\nt.bmp\nq-a\r\nr-c\r\ns-d\r\n#\r\nV\r\nv.bmp\r\n#");
 }
 
-// What the reader mends or ignores is told before a save writes it so.
+// An edit with a letter Windows-1251 lacks moves the file to UTF-8: told
+// before the save, with the letter; every line keeps its text and line
+// end, and the unread bytes stay.
+TEST(TaskDocumentTest, aLetterWindows1251LacksIsToldBeforeTheMoveToUtf8)
+{
+    const std::string read = kTopic1251 + "\r\nt.bmp\nq-\xE0\r\nr-b\r\n#\r\n\x1A\xE0\xFF";
+    TaskDocument document = readTaskDocument(read);
+    ASSERT_EQ(document.format.encoding, TaskFileEncoding::Windows1251);
+    EXPECT_TRUE(uneditedChanges(document).none());
+    document.topics[0].items[1].setAnswer("π≈3,14");
+    document.topics[0].picture = "π.bmp";
+
+    const UneditedChanges changes = uneditedChanges(document);
+    ASSERT_TRUE(changes.format);
+    EXPECT_EQ(changes.format->encoding, TaskFileEncoding::Utf8);
+    EXPECT_EQ(changes.lackingCharacters, (std::vector<std::string>{"π", "≈"}));
+    EXPECT_TRUE(changes.lackingInPictureName);
+    EXPECT_TRUE(changes.closedTopics.empty());
+
+    const WrittenTaskFile written = writeTaskDocument(document);
+    EXPECT_EQ(written.format, *changes.format);
+    EXPECT_EQ(written.bytes, "Тема\r\nπ.bmp\r\nq-а\r\nr-π≈3,14\r\n#\r\n\x1A\xE0\xFF");
+}
+
+TEST(TaskDocumentTest, listsTheCharactersWindows1251LacksEachOnce)
+{
+    EXPECT_EQ(lackingFromWindows1251("Tête-à-tête, ёж № «π»"), (std::vector<std::string>{"ê", "à", "π"}));
+    EXPECT_EQ(lackingFromWindows1251("Tête-à-tête, ёж № «π»", 2), (std::vector<std::string>{"ê", "à"}));
+    EXPECT_TRUE(lackingFromWindows1251("ёжик — «да» №1 \xEF\xBF\xBD").empty());
+
+    // Told before a save: the first few, and that there are more.
+    TaskDocument document = readTaskDocument("T\nt.bmp\nq-a\n#\n");
+    document.topics[0].items[0].setAnswer("αβγδεζηθικλμ");
+    document.topics[0].items.push_back({"ν", "α"});
+    const UneditedChanges changes = uneditedChanges(document);
+    EXPECT_EQ(changes.lackingCharacters,
+              (std::vector<std::string>{"α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "ι", "κ"}));
+    EXPECT_TRUE(changes.moreLacking);
+    EXPECT_FALSE(changes.lackingInPictureName);
+}
+
+// A block the file left open is closed by a save, which says so before.
 struct NoteCase {
     const char* name;
     std::string bytes;
@@ -323,11 +436,21 @@ void PrintTo(const NoteCase& c, std::ostream* out)
 
 class NoteOnSaveTest : public ::testing::TestWithParam<NoteCase> {};
 
-TEST_P(NoteOnSaveTest, isToldAndWritten)
+TEST_P(NoteOnSaveTest, isToldBeforeTheSaveAndWritten)
 {
-    const TaskDocument document = readTaskDocument(GetParam().bytes);
+    TaskDocument document = readTaskDocument(GetParam().bytes);
     ASSERT_EQ(document.notesOnSave.size(), 1u);
     EXPECT_NE(document.notesOnSave[0].find(GetParam().note), std::string::npos) << document.notesOnSave[0];
+    const UneditedChanges changes = uneditedChanges(document);
+    EXPECT_EQ(changes.closedTopics, std::vector<std::string>{document.topics.back().name});
+    EXPECT_FALSE(changes.format);
+    const WrittenTaskFile written = writeTaskDocument(document);
+    EXPECT_EQ(written.bytes, GetParam().written);
+
+    // Once saved, the file has the line, and nothing is left to tell.
+    markSaved(document, written);
+    EXPECT_TRUE(document.notesOnSave.empty());
+    EXPECT_TRUE(uneditedChanges(document).none());
     EXPECT_EQ(writeTaskDocument(document).bytes, GetParam().written);
 }
 
@@ -335,17 +458,31 @@ INSTANTIATE_TEST_SUITE_P(
     Reader, NoteOnSaveTest,
     ::testing::Values(NoteCase{"lastTopicUnclosed", "T\nt.bmp\nq-a\n", "T\nt.bmp\nq-a\n#\n", "«T» не закрыта"},
                       NoteCase{"pictureLineMissing", "T", "T\r\n\r\n#", "«T» не закрыта"},
-                      NoteCase{"emptyLinesAfterTheLastTopic", "T\nt.bmp\n#\n\n\n", "T\nt.bmp\n#\n", "пустые строки"},
-                      NoteCase{"onlyEmptyLines", "\r\n\r\n", "", "только пустые строки"},
-                      NoteCase{"ctrlZ", "T\nt.bmp\n#\n\x1Arest", "T\nt.bmp\n#\n", "Ctrl-Z"},
+                      NoteCase{"unclosedBeforeCtrlZ", "A\r\na.bmp\r\n#\r\nT\nt.bmp\nq-a\x1Ax-y\n",
+                               "A\r\na.bmp\r\n#\r\nT\nt.bmp\nq-a\r\n#\x1Ax-y\n", "«T» не закрыта"},
                       // The CR kept in the last line's text stays with it.
                       NoteCase{"lastLineEndsInCr", "T\nt.bmp\nq-a\r", "T\nt.bmp\nq-a\r\r\n#", "не закрыта"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Files without a topic: what they hold is written back as it was.
+TEST(TaskDocumentTest, aFileWithoutTopicsKeepsItsBytes)
+{
+    for (const std::string bytes : {"", "\r\n\n\r\n", "\xEF\xBB\xBF", "\xEF\xBB\xBF\n\x1A\xFF", "\x1A#\n"}) {
+        const TaskDocument document = readTaskDocument(bytes);
+        EXPECT_TRUE(document.topics.empty());
+        EXPECT_TRUE(uneditedChanges(document).none());
+        EXPECT_EQ(writeTaskDocument(document).bytes, bytes);
+    }
+    // A topic added goes before the empty lines, which stay after it.
+    TaskDocument document = readTaskDocument("\n\n\x1A" "end");
+    document.topics.push_back(topicOf("T", "t.bmp", {{"q", "a"}}));
+    EXPECT_EQ(writeTaskDocument(document).bytes, "T\r\nt.bmp\r\nq-a\r\n#\r\n\n\n\x1A" "end");
+}
+
 TEST(TaskDocumentTest, tellsWhereEachTopicsLinesStandInTheWrittenFile)
 {
     TaskDocument document = newQuiz({{"a", "1"}, {"b", "2"}});
-    document.topics.push_back({"U", "u.bmp", {{"c", "3"}}, {}, {}});
+    document.topics.push_back(topicOf("U", "u.bmp", {{"c", "3"}}));
     const WrittenTaskFile written = writeTaskDocument(document);
     const TaskFile file = parseTaskFile(written.bytes);
     ASSERT_EQ(written.lines.size(), 2u);
@@ -361,8 +498,8 @@ TEST(TaskDocumentTest, tellsWhereEachTopicsLinesStandInTheWrittenFile)
 TEST(TaskDocumentTest, placesEachLineOfAWrittenFileOnItsTopicAndItem)
 {
     TaskDocument document = newQuiz({{"a", "1"}, {"b", "2"}});
-    document.topics.push_back({"Empty", "e.bmp", {}, {}, {}});
-    document.topics.push_back({"U", "u.bmp", {{"c", "3"}}, {}, {}});
+    document.topics.push_back(topicOf("Empty", "e.bmp", {}));
+    document.topics.push_back(topicOf("U", "u.bmp", {{"c", "3"}}));
     const std::vector<TopicLines> lines = writeTaskDocument(document).lines;
     // T, t.bmp, a-1, b-2, #, Empty, e.bmp, #, U, u.bmp, c-3, #
     const std::vector<std::optional<DocumentPlace>> expected = {

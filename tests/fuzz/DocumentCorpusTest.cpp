@@ -44,22 +44,13 @@ bool isExample(const fs::path& path)
     return path.string().starts_with(QUIZ_EXAMPLES_DIR);
 }
 
-// Every block ends with its "#" line and nothing but that line's end
-// follows: no Ctrl-Z, no block closed by the end of the text.
+// Every block ends with its "#" line: what follows it, empty lines or a
+// Ctrl-Z and any bytes, the program never reads.
 bool blocksAllClosed(const std::string& bytes)
 {
-    if (bytes.find('\x1A') != std::string::npos)
-        return false;
     const TaskFile file = parseTaskFile(bytes, ReadDetail::ForAuthors);
-    if (std::any_of(file.notes.begin(), file.notes.end(),
-                    [](const ReadNote& note) { return note.kind == ReadNote::Kind::BlockClosedByEnd; }))
-        return false;
-    std::string_view rest = bytes;
-    if (rest.ends_with("\r\n"))
-        rest.remove_suffix(2);
-    else if (rest.ends_with('\n'))
-        rest.remove_suffix(1);
-    return file.topics.empty() ? rest.empty() || rest == "\xEF\xBB\xBF" : rest.ends_with("\n#");
+    return std::none_of(file.notes.begin(), file.notes.end(),
+                        [](const ReadNote& note) { return note.kind == ReadNote::Kind::BlockClosedByEnd; });
 }
 
 // "examples/utf8/1.txt" becomes "utf8_1_txt".
