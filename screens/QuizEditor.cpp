@@ -8,6 +8,7 @@
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
+#include "screens/HistoryActions.h"
 #include "screens/ItemsTableModel.h"
 #include "screens/PictureImport.h"
 #include "screens/ScreenFit.h"
@@ -241,12 +242,13 @@ void QuizEditor::makeActions()
     close->setShortcut(QKeySequence::Close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-    QAction* undo = quiz_->history().createUndoAction(this, QStringLiteral("&Отменить"));
+    QAction* undo = makeUndoAction(quiz_->history(), this);
     undo->setObjectName(QStringLiteral("undoAction"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = quiz_->history().createRedoAction(this, QStringLiteral("&Повторить"));
+    QAction* redo = makeRedoAction(quiz_->history(), this);
     redo->setObjectName(QStringLiteral("redoAction"));
-    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    // The topic's name is a step of the history with every letter typed:
+    // its undo is the quiz's.
+    sendFieldHistoryTo(*nameEdit_, *undo, *redo);
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -592,7 +594,7 @@ void QuizEditor::addRow()
         topic = currentTopic();
     }
     const int row = currentRow() + 1 > 0 ? currentRow() + 1 : quiz_->itemCount(topic);
-    quiz_->insertItems(topic, row, {DocumentItem{}}, QStringLiteral("Новая строка"));
+    quiz_->insertItems(topic, row, {DocumentItem{}}, EditedQuiz::RowsFrom::New);
     itemsView_->setFocus();
     itemsView_->setCurrentIndex(itemModel_->index(row, ItemsTableModel::QuestionColumn));
 }
@@ -632,7 +634,7 @@ void QuizEditor::pasteRows(const QString& text)
         topic = currentTopic();
     }
     const int row = currentRow() >= 0 ? currentRow() + 1 : quiz_->itemCount(topic);
-    insertRows(readDelimitedRows(text.toStdString()), row, QStringLiteral("Вставка строк"));
+    insertRows(readDelimitedRows(text.toStdString()), row, EditedQuiz::RowsFrom::Paste);
 }
 
 void QuizEditor::askAndImportTable()
@@ -664,10 +666,10 @@ void QuizEditor::importTable(const QString& path)
     }
     // The file's bytes are UTF-8 or Windows-1251, as readDelimitedRows finds.
     insertRows(readDelimitedRows(bytes.toStdString()), quiz_->itemCount(currentTopic()),
-               QStringLiteral("Импорт строк"));
+               EditedQuiz::RowsFrom::Import);
 }
 
-void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, int at, const QString& what)
+void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, int at, EditedQuiz::RowsFrom from)
 {
     std::vector<DocumentItem> items;
     QStringList left;
@@ -686,7 +688,7 @@ void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, i
     const int topic = currentTopic();
     const int count = static_cast<int>(items.size());
     if (count > 0) {
-        quiz_->insertItems(topic, at, std::move(items), what);
+        quiz_->insertItems(topic, at, std::move(items), from);
         itemsView_->setFocus();
         itemsView_->selectionModel()->select(
             QItemSelection(itemModel_->index(at, 0), itemModel_->index(at + count - 1, 1)),
