@@ -7,6 +7,7 @@
 #include "pictures/TopicPicture.h"
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
+#include "screens/EditorFileDialog.h"
 #include "screens/FormSetup.h"
 #include "screens/HistoryActions.h"
 #include "screens/ItemsTableModel.h"
@@ -23,11 +24,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -91,32 +90,35 @@ const NamedFormat kFormats[] = {
     {"UTF-8 с меткой BOM, концы строк CR LF", {TaskFileEncoding::Utf8, true, LineEnd::CrLf, true}},
 };
 
+// The folder to save in, with the format in a box of the same dialog: the
+// quiz's own, or for a new quiz the one the writer picks, unless another
+// is chosen there.
 std::optional<QuizEditor::SaveAsAnswer> askSaveAs(QWidget& window, const EditedQuiz& quiz)
 {
     guardToolkitSettings();
-    QString start = QDir::homePath();
-    if (quiz.location())
-        start = fromUtf8(quiz.location()->pictureRoot.string());
-    const QString folder = QFileDialog::getExistingDirectory(&window, QStringLiteral("Папка викторины"), start,
-                                                             QFileDialog::DontUseNativeDialog);
-    if (folder.isEmpty())
-        return std::nullopt;
+    EditorFileDialog dialog(EditorFileDialog::Kind::QuizFolder, &window,
+                            quiz.location() ? fromUtf8(quiz.location()->pictureRoot.string()) : QString());
     QStringList names;
-    names << (quiz.isNew() ? QStringLiteral("Выбрать по тексту: Windows-1251 с CR LF, если хватает её букв, иначе UTF-8")
+    names << (quiz.isNew() ? QStringLiteral("Как выберет программа: Windows-1251 с CR LF, если хватает её букв, "
+                                            "иначе UTF-8")
                            : QStringLiteral("Как сейчас"));
     for (const NamedFormat& format : kFormats)
         names << QString::fromUtf8(format.name);
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(&window, QStringLiteral("Сохранить как"),
-                                                 QStringLiteral("Кодировка и концы строк файла заданий:"), names, 0,
-                                                 false, &ok);
-    if (!ok)
+    dialog.addChoices(QStringLiteral("&Формат файла заданий:"), names);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    QuizEditor::SaveAsAnswer answer{folder, std::nullopt};
-    for (const NamedFormat& format : kFormats)
-        if (chosen == QString::fromUtf8(format.name))
-            answer.format = format.format;
+    QuizEditor::SaveAsAnswer answer{dialog.chosen(), std::nullopt};
+    if (dialog.choice() > 0)
+        answer.format = kFormats[dialog.choice() - 1].format;
     return answer;
+}
+
+// A file of `kind` chosen in its dialog, or an empty text.
+QString askFile(QWidget& window, EditorFileDialog::Kind kind)
+{
+    guardToolkitSettings();
+    EditorFileDialog dialog(kind, &window);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
 }
 
 }  // namespace
@@ -125,19 +127,8 @@ QuizEditor::Questions QuizEditor::dialogs()
 {
     Questions questions;
     questions.saveAs = askSaveAs;
-    questions.picture = [](QWidget& window) {
-        guardToolkitSettings();
-        return QFileDialog::getOpenFileName(&window, QStringLiteral("Картинка"), QDir::homePath(),
-                                            QStringLiteral("Картинки (*.bmp *.png *.jpg *.jpeg *.BMP *.PNG *.JPG "
-                                                           "*.JPEG)"),
-                                            nullptr, QFileDialog::DontUseNativeDialog);
-    };
-    questions.table = [](QWidget& window) {
-        guardToolkitSettings();
-        return QFileDialog::getOpenFileName(&window, QStringLiteral("Импорт вопросов"), QDir::homePath(),
-                                            QStringLiteral("Таблицы (*.csv *.tsv *.txt *.CSV *.TSV *.TXT)"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
-    };
+    questions.picture = [](QWidget& window) { return askFile(window, EditorFileDialog::Kind::Picture); };
+    questions.table = [](QWidget& window) { return askFile(window, EditorFileDialog::Kind::Table); };
     questions.saveChanges = [](QWidget& window) {
         return QMessageBox::question(&window, QStringLiteral("Редактор викторины"),
                                      QStringLiteral("Сохранить изменения?"),
