@@ -13,7 +13,7 @@
 # and the checker links no Qt Widgets.
 # Qt headers are kept out of content and quiz by the build itself too
 # (those libraries are not linked to Qt); this checks what the build cannot.
-# usage: layers.sh SOURCE_DIR CHECKER_BINARY
+# usage: layers.sh SOURCE_DIR CHECKER_BINARY (empty: its links not checked)
 set -uo pipefail
 source_dir="${1%/}"
 checker="$2"
@@ -57,14 +57,15 @@ report() {
   failures=$((failures + 1))
 }
 
-# Sets `floor` to the entry of `floors` that holds PATH (relative to the
-# source folder), and `qt` and `allowed` to that entry's; `floor` is empty
-# when no floor holds PATH.
 floor_names=() floor_qt=() floor_allowed=()
 for entry in "${floors[@]}"; do
   read -r name q may <<<"$entry"
   floor_names+=("$name") floor_qt+=("$q") floor_allowed+=("$may")
 done
+
+# find_floor PATH: sets `floor` to the entry of `floors` that holds PATH
+# (relative to the source folder), and `qt` and `allowed` to that entry's;
+# `floor` is empty when no floor holds PATH.
 find_floor() {
   local path="$1" i name
   floor="" qt="" allowed=""
@@ -170,7 +171,7 @@ while IFS= read -r hit; do
     # A floor may use the floors inside it (screens those in
     # screens/editor); the floor round it only when its entry says so.
     [[ "$to_floor" == "$from_floor/"* ]] && ok=yes
-    [[ "$ok" == yes ]] || report "$from_floor must not include $to_floor: $where"
+    [[ "$ok" == yes ]] || report "$from_floor must not include ${to_floor:-$target}: $where"
   fi
   for i in "${!refusing_floors[@]}"; do
     refusing="${refusing_floors[$i]}"
