@@ -1,6 +1,5 @@
 #include "content/EncodedItems.h"
 
-#include "content/Records.h"
 #include "content/TextCodec.h"
 
 #include <utility>
@@ -19,13 +18,13 @@ void EncodedItems::add(std::string_view question, std::string_view answer)
     ++count_;
 }
 
-std::vector<tvopros> EncodedItems::decode() const
+tmas EncodedItems::decode() const
 {
     const bool windows1251 = store_->windows1251();
     const auto text = [windows1251](std::string_view bytes) {
         return windows1251 ? text::decodeWindows1251(bytes) : std::string(bytes);
     };
-    std::vector<tvopros> items;
+    tmas items;
     items.reserve(count_);
     for (std::string_view rest : runs_) {
         while (!rest.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Item.h"
 #include "content/ItemTextStore.h"
 
 #include <cstddef>
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace trainer {
-
-struct tvopros;
 
 // The items of a topic as the task file holds them, not yet decoded: the
 // question and answer of each already cut to kShortTextLength characters,
@@ -26,7 +25,7 @@ public:
     void add(std::string_view question, std::string_view answer);
 
     // The items, decoded to UTF-8, in file order.
-    std::vector<tvopros> decode() const;
+    tmas decode() const;
 
 private:
     std::shared_ptr<ItemTextStore> store_;

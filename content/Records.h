@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/Item.h"
+
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -8,17 +10,6 @@
 #include <vector>
 
 namespace trainer {
-
-// One question/answer item. Texts are UTF-8 and hold at most
-// kShortTextLength characters once stored by the task file reader.
-struct tvopros {
-    std::string question;
-    std::string answer;
-    bool used = false;  // drawn as a question in the running attempt
-};
-
-// The items of one topic, in file order.
-using tmas = std::vector<tvopros>;
 
 class EncodedItems;
 

@@ -4,6 +4,7 @@
 #include "content/RegularFile.h"
 #include "pictures/FeedbackPictures.h"
 #include "pictures/PictureNames.h"
+#include "screens/HistoryActions.h"
 #include "screens/PictureImport.h"
 #include "screens/SafeFileWriter.h"
 
@@ -354,17 +355,29 @@ void EditedQuiz::setItemText(int topic, int row, Field field, const std::string&
     const std::string old = field == Field::Question ? item.question() : item.answer();
     if (old == text)
         return;
-    push(field == Field::Question ? QStringLiteral("Изменение вопроса") : QStringLiteral("Изменение ответа"),
+    push(field == Field::Question ? QStringLiteral("изменение вопроса") : QStringLiteral("изменение ответа"),
          [=, this] { putItemText(topic, row, field, text); }, [=, this] { putItemText(topic, row, field, old); });
 }
 
-void EditedQuiz::insertItems(int topic, int row, std::vector<DocumentItem> items, const QString& what)
+void EditedQuiz::insertItems(int topic, int row, std::vector<DocumentItem> items, RowsFrom from)
 {
     if (items.empty())
         return;
     const int count = static_cast<int>(items.size());
+    QString name;
+    switch (from) {
+    case RowsFrom::New:
+        name = count == 1 ? QStringLiteral("новая строка") : rowsStepName(QStringLiteral("добавление"), count);
+        break;
+    case RowsFrom::Paste:
+        name = rowsStepName(QStringLiteral("вставка"), count);
+        break;
+    case RowsFrom::Import:
+        name = rowsStepName(QStringLiteral("импорт"), count);
+        break;
+    }
     push(
-        what, [=, this] { putItems(topic, row, items); }, [=, this] { takeItems(topic, row, count); });
+        name, [=, this] { putItems(topic, row, items); }, [=, this] { takeItems(topic, row, count); });
 }
 
 void EditedQuiz::removeItems(int topic, std::vector<int> rows)
@@ -376,7 +389,7 @@ void EditedQuiz::removeItems(int topic, std::vector<int> rows)
     for (int row : rows)
         removed.push_back(this->topic(topic).items[static_cast<std::size_t>(row)]);
     push(
-        rows.size() == 1 ? QStringLiteral("Удаление строки") : QStringLiteral("Удаление строк"),
+        rowsStepName(QStringLiteral("удаление"), static_cast<int>(rows.size())),
         [=, this] {
             for (auto row = rows.rbegin(); row != rows.rend(); ++row)
                 takeItems(topic, *row, 1);
@@ -396,20 +409,20 @@ void EditedQuiz::moveItem(int topic, int row, int to)
         putItems(topic, into, item);
     };
     push(
-        QStringLiteral("Перемещение строки"), [=] { move(row, to); }, [=] { move(to, row); });
+        QStringLiteral("перемещение строки"), [=] { move(row, to); }, [=] { move(to, row); });
 }
 
 void EditedQuiz::insertTopic(int index, DocumentTopic topic)
 {
     push(
-        QStringLiteral("Новая тема"), [=, this] { putTopic(index, topic); }, [=, this] { takeTopic(index); });
+        QStringLiteral("новая тема"), [=, this] { putTopic(index, topic); }, [=, this] { takeTopic(index); });
 }
 
 void EditedQuiz::removeTopic(int index)
 {
     const DocumentTopic removed = topic(index);
     push(
-        QStringLiteral("Удаление темы"), [=, this] { takeTopic(index); }, [=, this] { putTopic(index, removed); });
+        QStringLiteral("удаление темы"), [=, this] { takeTopic(index); }, [=, this] { putTopic(index, removed); });
 }
 
 void EditedQuiz::renameTopic(int index, const std::string& name)
@@ -419,7 +432,7 @@ void EditedQuiz::renameTopic(int index, const std::string& name)
         return;
     // Consecutive renames of one topic merge; the key tells topics apart.
     push(
-        QStringLiteral("Название темы"), [=, this] { putTopicName(index, name); },
+        QStringLiteral("переименование темы"), [=, this] { putTopicName(index, name); },
         [=, this] { putTopicName(index, old); }, 1000000 + index);
 }
 
@@ -429,7 +442,7 @@ void EditedQuiz::setTopicPicture(int index, const std::string& picture)
     if (old == picture)
         return;
     push(
-        QStringLiteral("Картинка темы"), [=, this] { putTopicPicture(index, picture); },
+        picture.empty() ? QStringLiteral("удаление картинки темы") : QStringLiteral("картинка темы"), [=, this] { putTopicPicture(index, picture); },
         [=, this] { putTopicPicture(index, old); });
 }
 
@@ -439,7 +452,7 @@ void EditedQuiz::moveTopic(int index, int to)
         return;
     const auto move = [this](int from, int into) { putTopic(into, takeTopic(from)); };
     push(
-        QStringLiteral("Перемещение темы"), [=] { move(index, to); }, [=] { move(to, index); });
+        QStringLiteral("перемещение темы"), [=] { move(index, to); }, [=] { move(to, index); });
 }
 
 QString EditedQuiz::save()

@@ -37,6 +37,9 @@ class EditedQuiz : public QObject {
 
 public:
     enum class Field { Question, Answer };
+    // Where inserted rows come from, which names their step: «новая
+    // строка», «вставка 4 строк», «импорт 12 строк».
+    enum class RowsFrom { New, Paste, Import };
 
     // A new quiz with no topics, saved in `folder` (nothing: the folder is
     // asked for on the first save).
@@ -80,10 +83,12 @@ public:
     // Gives the lock back, when this editor holds it.
     void releaseLock();
 
-    // Edits, each one step of the history. Rows and indexes must exist,
-    // but for insertions, which take one past the last.
+    // Edits, each one step of the history, named for the «Правка» menu
+    // («изменение вопроса», «удаление 2 строк», «переименование темы», …).
+    // Rows and indexes must exist, but for insertions, which take one past
+    // the last.
     void setItemText(int topic, int row, Field field, const std::string& text);
-    void insertItems(int topic, int row, std::vector<DocumentItem> items, const QString& what);
+    void insertItems(int topic, int row, std::vector<DocumentItem> items, RowsFrom from);
     // `rows` in any order, each once.
     void removeItems(int topic, std::vector<int> rows);
     void moveItem(int topic, int row, int to);

@@ -7,7 +7,9 @@
 #include "pictures/TopicPicture.h"
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
+#include "screens/EditorFileDialog.h"
 #include "screens/FormSetup.h"
+#include "screens/HistoryActions.h"
 #include "screens/ItemsTableModel.h"
 #include "screens/PictureImport.h"
 #include "screens/ScreenFit.h"
@@ -23,11 +25,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -91,31 +91,26 @@ const NamedFormat kFormats[] = {
     {"UTF-8 с меткой BOM, концы строк CR LF", {TaskFileEncoding::Utf8, true, LineEnd::CrLf, true}},
 };
 
+// The folder to save in, with the format in a box of the same dialog: the
+// quiz's own, or for a new quiz the one the writer picks, unless another
+// is chosen there.
 std::optional<QuizEditor::SaveAsAnswer> askSaveAs(QWidget& window, const EditedQuiz& quiz)
 {
     guardToolkitSettings();
-    QString start = QDir::homePath();
-    if (quiz.location())
-        start = fromUtf8(quiz.location()->pictureRoot.string());
-    const QString folder = QFileDialog::getExistingDirectory(&window, QStringLiteral("Папка викторины"), start,
-                                                             QFileDialog::DontUseNativeDialog);
-    if (folder.isEmpty())
-        return std::nullopt;
+    EditorFileDialog dialog(EditorFileDialog::Kind::QuizFolder, &window,
+                            quiz.location() ? fromUtf8(quiz.location()->pictureRoot.string()) : QString());
     QStringList names;
-    names << (quiz.isNew() ? QStringLiteral("Выбрать по тексту: Windows-1251 с CR LF, если хватает её букв, иначе UTF-8")
+    names << (quiz.isNew() ? QStringLiteral("Как выберет программа: Windows-1251 с CR LF, если хватает её букв, "
+                                            "иначе UTF-8")
                            : QStringLiteral("Как сейчас"));
     for (const NamedFormat& format : kFormats)
         names << QString::fromUtf8(format.name);
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(&window, QStringLiteral("Сохранить как"),
-                                                 QStringLiteral("Кодировка и концы строк файла заданий:"), names, 0,
-                                                 false, &ok);
-    if (!ok)
+    dialog.addChoices(QStringLiteral("&Формат файла заданий:"), names);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    QuizEditor::SaveAsAnswer answer{folder, std::nullopt};
-    for (const NamedFormat& format : kFormats)
-        if (chosen == QString::fromUtf8(format.name))
-            answer.format = format.format;
+    QuizEditor::SaveAsAnswer answer{dialog.chosen(), std::nullopt};
+    if (dialog.choice() > 0)
+        answer.format = kFormats[dialog.choice() - 1].format;
     return answer;
 }
 
@@ -191,25 +186,22 @@ QString moveQuestion(const UneditedChanges& changes, const TaskFileFormat& curre
     return text.join(QStringLiteral("\n\n"));
 }
 
+// A file of `kind` chosen in its dialog, or an empty text.
+QString askFile(QWidget& window, EditorFileDialog::Kind kind)
+{
+    guardToolkitSettings();
+    EditorFileDialog dialog(kind, &window);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QString();
+}
+
 }  // namespace
 
 QuizEditor::Questions QuizEditor::dialogs()
 {
     Questions questions;
     questions.saveAs = askSaveAs;
-    questions.picture = [](QWidget& window) {
-        guardToolkitSettings();
-        return QFileDialog::getOpenFileName(&window, QStringLiteral("Картинка"), QDir::homePath(),
-                                            QStringLiteral("Картинки (*.bmp *.png *.jpg *.jpeg *.BMP *.PNG *.JPG "
-                                                           "*.JPEG)"),
-                                            nullptr, QFileDialog::DontUseNativeDialog);
-    };
-    questions.table = [](QWidget& window) {
-        guardToolkitSettings();
-        return QFileDialog::getOpenFileName(&window, QStringLiteral("Импорт вопросов"), QDir::homePath(),
-                                            QStringLiteral("Таблицы (*.csv *.tsv *.txt *.CSV *.TSV *.TXT)"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
-    };
+    questions.picture = [](QWidget& window) { return askFile(window, EditorFileDialog::Kind::Picture); };
+    questions.table = [](QWidget& window) { return askFile(window, EditorFileDialog::Kind::Table); };
     questions.saveChanges = [](QWidget& window) {
         return QMessageBox::question(&window, QStringLiteral("Редактор викторины"),
                                      QStringLiteral("Сохранить изменения?"),
@@ -357,12 +349,13 @@ void QuizEditor::makeActions()
     close->setShortcut(QKeySequence::Close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-    QAction* undo = quiz_->history().createUndoAction(this, QStringLiteral("&Отменить"));
+    QAction* undo = makeUndoAction(quiz_->history(), this);
     undo->setObjectName(QStringLiteral("undoAction"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = quiz_->history().createRedoAction(this, QStringLiteral("&Повторить"));
+    QAction* redo = makeRedoAction(quiz_->history(), this);
     redo->setObjectName(QStringLiteral("redoAction"));
-    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    // The topic's name is a step of the history with every letter typed:
+    // its undo is the quiz's.
+    sendFieldHistoryTo(*nameEdit_, *undo, *redo);
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -709,7 +702,7 @@ void QuizEditor::addRow()
         topic = currentTopic();
     }
     const int row = currentRow() + 1 > 0 ? currentRow() + 1 : quiz_->itemCount(topic);
-    quiz_->insertItems(topic, row, {DocumentItem{}}, QStringLiteral("Новая строка"));
+    quiz_->insertItems(topic, row, {DocumentItem{}}, EditedQuiz::RowsFrom::New);
     itemsView_->setFocus();
     itemsView_->setCurrentIndex(itemModel_->index(row, ItemsTableModel::QuestionColumn));
 }
@@ -749,7 +742,7 @@ void QuizEditor::pasteRows(const QString& text)
         topic = currentTopic();
     }
     const int row = currentRow() >= 0 ? currentRow() + 1 : quiz_->itemCount(topic);
-    insertRows(readDelimitedRows(text.toStdString()), row, QStringLiteral("Вставка строк"));
+    insertRows(readDelimitedRows(text.toStdString()), row, EditedQuiz::RowsFrom::Paste);
 }
 
 void QuizEditor::askAndImportTable()
@@ -781,10 +774,10 @@ void QuizEditor::importTable(const QString& path)
     }
     // The file's bytes are UTF-8 or Windows-1251, as readDelimitedRows finds.
     insertRows(readDelimitedRows(bytes.toStdString()), quiz_->itemCount(currentTopic()),
-               QStringLiteral("Импорт строк"));
+               EditedQuiz::RowsFrom::Import);
 }
 
-void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, int at, const QString& what)
+void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, int at, EditedQuiz::RowsFrom from)
 {
     std::vector<DocumentItem> items;
     QStringList left;
@@ -803,7 +796,7 @@ void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, i
     const int topic = currentTopic();
     const int count = static_cast<int>(items.size());
     if (count > 0) {
-        quiz_->insertItems(topic, at, std::move(items), what);
+        quiz_->insertItems(topic, at, std::move(items), from);
         itemsView_->setFocus();
         itemsView_->selectionModel()->select(
             QItemSelection(itemModel_->index(at, 0), itemModel_->index(at + count - 1, 1)),

@@ -156,9 +156,9 @@ private:
     void moveRow(int by);
     void pasteFromClipboard();
     // Inserts `rows` (question, answer, anything more left out) as items of
-    // the topic shown at row `at`, one step named `what`; rows a task file
-    // line cannot hold are left out and reported.
-    void insertRows(const std::vector<std::vector<std::string>>& rows, int at, const QString& what);
+    // the topic shown at row `at`, one step named for where they come from;
+    // rows a task file line cannot hold are left out and reported.
+    void insertRows(const std::vector<std::vector<std::string>>& rows, int at, EditedQuiz::RowsFrom from);
     void askAndImportTable();
     // After a change: the title follows, and the checks run in the
     // background once typing pauses.

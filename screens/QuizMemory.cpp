@@ -14,9 +14,11 @@ namespace trainer {
 namespace {
 
 // The settings file is in the INI form Qt's QSettings reads and writes:
-// the quiz's path is the key "last" of the group "quiz".
-const QByteArray kGroupLine = QByteArrayLiteral("[quiz]");
-const QByteArray kKey = QByteArrayLiteral("last");
+// the quiz's path is the key "last" of the group "quiz"; the folders the
+// file dialogs closed in are keys of the group "folders".
+const QByteArray kQuizGroup = QByteArrayLiteral("quiz");
+const QByteArray kQuizKey = QByteArrayLiteral("last");
+const QByteArray kFoldersGroup = QByteArrayLiteral("folders");
 
 bool isHexDigit(char32_t c)
 {
@@ -130,27 +132,28 @@ QString unescaped(const QByteArray& value)
     return out;
 }
 
-// Where in `lines` the key's line of the group is, or where it would go
+// Where in `lines` the line of `key` in `group` is, or where it would go
 // (just after the group's last key), or -1 when there is no such group.
-qsizetype keyLine(const QList<QByteArray>& lines, bool& found)
+qsizetype keyLine(const QList<QByteArray>& lines, const QByteArray& group, const QByteArray& key, bool& found)
 {
+    const QByteArray groupLine = '[' + group + ']';
     found = false;
-    qsizetype group = -1;
+    qsizetype at = -1;
     qsizetype end = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray line = lines.at(i).trimmed();
         if (line.startsWith('[')) {
-            if (group >= 0)
+            if (at >= 0)
                 break;
-            if (line == kGroupLine)
-                group = end = i;
+            if (line == groupLine)
+                at = end = i;
             continue;
         }
-        if (group < 0 || line.isEmpty() || line.startsWith(';'))
+        if (at < 0 || line.isEmpty() || line.startsWith(';'))
             continue;
         end = i;
         const qsizetype equals = line.indexOf('=');
-        if (equals > 0 && line.left(equals).trimmed() == kKey) {
+        if (equals > 0 && line.left(equals).trimmed() == key) {
             found = true;
             return i;
         }
@@ -179,27 +182,50 @@ QuizMemory::QuizMemory()
 
 std::optional<std::string> QuizMemory::lastQuiz() const
 {
-    const std::optional<QByteArray> bytes = SettingsFile(file_).read();
-    if (!bytes)
+    const std::optional<QString> last = value(kQuizGroup, kQuizKey);
+    if (!last)
         return std::nullopt;
-    const QList<QByteArray> lines = linesOf(*bytes);
-    bool found = false;
-    const qsizetype at = keyLine(lines, found);
-    if (!found)
-        return std::nullopt;
-    const QByteArray& line = lines.at(at);
-    const QString last = unescaped(line.mid(line.indexOf('=') + 1));
-    if (last.isEmpty())
-        return std::nullopt;
-    return last.toStdString();
+    return last->toStdString();
 }
 
 void QuizMemory::remember(const QuizLocation& quiz) const
 {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(quiz.taskFile, error).lexically_normal();
-    const QByteArray entry =
-        kKey + '=' + escaped(QString::fromStdString((error ? quiz.taskFile : full).string()));
+    setValue(kQuizGroup, kQuizKey, QString::fromStdString((error ? quiz.taskFile : full).string()));
+}
+
+std::optional<QString> QuizMemory::dialogFolder(const QString& kind) const
+{
+    return value(kFoldersGroup, kind.toUtf8());
+}
+
+void QuizMemory::rememberDialogFolder(const QString& kind, const QString& folder) const
+{
+    if (!folder.isEmpty())
+        setValue(kFoldersGroup, kind.toUtf8(), QDir(folder).absolutePath());
+}
+
+std::optional<QString> QuizMemory::value(const QByteArray& group, const QByteArray& key) const
+{
+    const std::optional<QByteArray> bytes = SettingsFile(file_).read();
+    if (!bytes)
+        return std::nullopt;
+    const QList<QByteArray> lines = linesOf(*bytes);
+    bool found = false;
+    const qsizetype at = keyLine(lines, group, key, found);
+    if (!found)
+        return std::nullopt;
+    const QByteArray& line = lines.at(at);
+    const QString value = unescaped(line.mid(line.indexOf('=') + 1));
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+void QuizMemory::setValue(const QByteArray& group, const QByteArray& key, const QString& value) const
+{
+    const QByteArray entry = key + '=' + escaped(value);
 
     // A file that is there but cannot be read is left as it is, with
     // whatever else it holds.
@@ -209,7 +235,7 @@ void QuizMemory::remember(const QuizLocation& quiz) const
         return;
     QList<QByteArray> lines = linesOf(*before);
     bool found = false;
-    const qsizetype at = keyLine(lines, found);
+    const qsizetype at = keyLine(lines, group, key, found);
     if (found) {
         lines[at] = entry;
     } else if (at >= 0) {
@@ -217,7 +243,7 @@ void QuizMemory::remember(const QuizLocation& quiz) const
     } else {
         if (!lines.isEmpty())
             lines.append(QByteArray());
-        lines.append(kGroupLine);
+        lines.append('[' + group + ']');
         lines.append(entry);
     }
     file.write(lines.join('\n') + '\n');

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -24,8 +26,52 @@ using namespace trainer::testing;
 
 namespace {
 
+// The numbers an X tool prints for `what`, in the order printed.
+QList<int> xNumbers(const QString& tool, const QStringList& arguments, const QString& what)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(5000))
+        return {};
+    QList<int> numbers;
+    const QRegularExpression number(QStringLiteral("-?\\d+"));
+    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n')) {
+        if (!line.contains(what))
+            continue;
+        for (auto match = number.globalMatch(line.mid(line.indexOf(what) + what.size())); match.hasNext();)
+            numbers << match.next().captured().toInt();
+    }
+    return numbers;
+}
+
+// The frame the window manager put round `window`, in the screen's pixels,
+// as X tells it: the client area's place on the root window grown by the
+// frame's extents (_NET_FRAME_EXTENTS: left, right, top, bottom).
+QRect managedFrame(const QWidget& window)
+{
+    const QString id = QString::number(window.winId());
+    const QList<int> at = xNumbers(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, QStringLiteral("Absolute upper-left"));
+    const QList<int> size = xNumbers(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, QStringLiteral("Width:")) +
+                            xNumbers(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, QStringLiteral("Height:"));
+    const QList<int> extents = xNumbers(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")},
+                                        QStringLiteral("="));
+    if (at.size() != 2 || size.size() != 2 || extents.size() != 4)
+        return {};
+    return QRect(at[0], at[1], size[0], size[1]).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+}
+
+// The area windows may take, in the screen's pixels, as the window manager
+// tells it (_NET_WORKAREA of the first desktop).
+QRect workArea()
+{
+    const QList<int> area =
+        xNumbers(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}, QStringLiteral("="));
+    return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
+}
+
 // Waits until the window manager has framed `window`, then tells whether
-// the frame lies inside the available area.
+// the frame lies inside the available area, as the toolkit sees it and as
+// the window manager measures it.
 bool framedInsideScreen(QWidget& window)
 {
     if (!QTest::qWaitForWindowExposed(&window))
@@ -38,6 +84,13 @@ bool framedInsideScreen(QWidget& window)
     const QRect area = window.screen()->availableGeometry();
     if (!area.contains(window.frameGeometry())) {
         qWarning() << window.objectName() << window.frameGeometry() << "outside" << area;
+        return false;
+    }
+    const QRect frame = managedFrame(window);
+    const QRect pixels = workArea();
+    qInfo() << window.objectName() << "framed by the window manager at" << frame << "in" << pixels;
+    if (frame.isEmpty() || pixels.isEmpty() || !pixels.contains(frame)) {
+        qWarning() << window.objectName() << "framed by the window manager at" << frame << "in" << pixels;
         return false;
     }
     return true;
@@ -72,6 +125,7 @@ class SmallScreensTest : public QObject {
 
 private slots:
     void everyWindowLiesInsideTheScreenAndShowsAllItHolds();
+    void theQuizEditorLiesInsideTheScreen();
 };
 
 void SmallScreensTest::everyWindowLiesInsideTheScreenAndShowsAllItHolds()
@@ -118,6 +172,22 @@ void SmallScreensTest::everyWindowLiesInsideTheScreenAndShowsAllItHolds()
         QVERIFY2(frame.left() == TForm3::kLeft || frame.right() == area.right(), qPrintable(QString::number(frame.left())));
         QVERIFY2(frame.top() == TForm3::kTop || frame.bottom() == area.bottom(), qPrintable(QString::number(frame.bottom())));
     }
+    QCOMPARE(windows.reporter.messages, QStringList());
+}
+
+void SmallScreensTest::theQuizEditorLiesInsideTheScreen()
+{
+    QuizFolder folder;
+    QVERIFY(folder.isValid());
+    folder.writeQuiz({{QStringLiteral("Столицы"), QStringLiteral("a.bmp")}});
+    TrainerWindows windows(TrainerProgram::StartInEditor{quizInFolder(folder.path().toStdString())});
+    windows.program.show();
+    QWidget* editor = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("quizEditor") && window->isVisible())
+            editor = window;
+    QVERIFY(editor);
+    QVERIFY(framedInsideScreen(*editor));
     QCOMPARE(windows.reporter.messages, QStringList());
 }
 
