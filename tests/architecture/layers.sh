@@ -8,7 +8,8 @@
 #   app       the program's command line: content and the standard library;
 #             main.cpp: the windows too;
 #   checker   content, quiz and pictures, never the windows or the
-#             program's command line.
+#             program's command line;
+#   exchange  content, quiz and Qt Core (other programs' files in and out).
 # Inside a layer, an arrow never runs back up either: the reader's pieces
 # take its types from content/TaskFile.h, not from the reader's own header,
 # and of the screens only the windows, Navigation and TrainerProgram
@@ -57,6 +58,10 @@ forbid screens 'checker/(CheckReport|CheckerCommand)' "may ask the checks of a t
 forbid app/CommandLine.h 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid app/CommandLine.cpp 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid checker 'screens/|app/|ui_' "must not use the windows or the program's command line"
+# exchange: content, quiz and Qt Core (linked to nothing more).
+forbid exchange 'pictures/|screens/|app/|checker/' "must use content, quiz and Qt Core only"
+forbid content 'exchange/' "must not use the exchange with other programs"
+forbid quiz 'exchange/' "must not use the exchange with other programs"
 only content 'content/TaskFileReader\.h' "only the reader and what reads a quiz include the reader's header" \
   TaskFileReader.cpp TaskDocument.cpp QuizLocation.h QuizLocation.cpp
 only screens 'screens/Unit[0-9]\.h' "only the windows, Navigation and TrainerProgram include a window's header" \
