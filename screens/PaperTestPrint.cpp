@@ -122,6 +122,7 @@ public:
             format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             format.setBorderCollapse(true);
             format.setBorder(0.5);
+            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
             // Rows of ten: the question numbers over their letters.
             const int count = static_cast<int>(variant.questions.size());
             const int chunks = (count + kKeyColumns - 1) / kKeyColumns;
