@@ -968,7 +968,7 @@ void QuizEditor::makeExchangeActions(QMenu& file)
     aiken->setObjectName(QStringLiteral("exportAikenAction"));
     QAction* table = file.addAction(QStringLiteral("Экспорт в &таблицу…"), this, &QuizEditor::askAndExportTable);
     table->setObjectName(QStringLiteral("exportTableAction"));
-    QAction* print = file.addAction(QStringLiteral("Печать &теста…"), this, &QuizEditor::askAndPrintTest);
+    QAction* print = file.addAction(QStringLiteral("Пе&чать теста…"), this, &QuizEditor::askAndPrintTest);
     print->setObjectName(QStringLiteral("printTestAction"));
     print->setShortcut(QKeySequence::Print);
 }

@@ -277,7 +277,7 @@ void EditorExchangeTest::bothWindowsPrintATestWithCtrlP()
         const auto* print = window->findChild<QAction*>(QStringLiteral("printTestAction"));
         QVERIFY(print != nullptr);
         QCOMPARE(print->shortcut(), QKeySequence(QKeySequence::Print));
-        QVERIFY(print->text().startsWith(QStringLiteral("Печать ")));
+        QVERIFY(print->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Печать теста")));
     }
     for (const char* name : {"importTopicsAction", "exportGiftAction", "exportAikenAction", "exportTableAction"})
         QVERIFY2(editor.findChild<QAction*>(QString::fromLatin1(name)) != nullptr, name);
