@@ -258,6 +258,16 @@ TEST(ExchangeCommandTest, EachVariantsKeyMatchesItsQuestionsAsPrintedAndASeedPri
         EXPECT_EQ(single[0].questions[q].answers, variants[2].questions[q].answers);
     }
     EXPECT_EQ(single[0].key, variants[2].key);
+
+    // --questions asks that many of each topic.
+    const CommandRun fewer = runTrainer(folder, "--print-test quiz fewer.pdf --variants 2 --questions 3");
+    ASSERT_EQ(fewer.status, 0) << fewer.err;
+    const std::vector<PrintedVariant> short2 = readPrintedTest(pdfText(folder, "fewer.pdf"));
+    ASSERT_EQ(short2.size(), 2u);
+    for (const PrintedVariant& variant : short2) {
+        EXPECT_EQ(variant.questions.size(), 6u);
+        EXPECT_EQ(variant.key.size(), 6u);
+    }
 }
 
 TEST(ExchangeCommandTest, AQuizExportedAsATableAndImportedIsTheSameQuiz)
