@@ -21,7 +21,7 @@ namespace {
 
 // A conversion (--export, --print-test, --import) needs no display: the
 // toolkit draws offscreen whatever the environment says.
-int convert(const trainer::ExchangeCommand& command, int argc, char* argv[])
+int convert(const trainer::ExchangeCommand& command, char* programName)
 {
     if (!command.misuse.empty()) {
         std::cerr << command.misuse << std::flush;
@@ -35,8 +35,8 @@ int convert(const trainer::ExchangeCommand& command, int argc, char* argv[])
             std::cerr << "quiz-trainer: " << message.toStdString() << std::endl;
     });
     int toolkitArgc = 1;
-    QGuiApplication application(toolkitArgc, argv);
-    static_cast<void>(argc);
+    char* toolkitArgv[] = {programName, nullptr};
+    QGuiApplication application(toolkitArgc, toolkitArgv);
     return trainer::runExchangeCommand(command, std::cout, std::cerr);
 }
 
@@ -52,7 +52,7 @@ int convert(const trainer::ExchangeCommand& command, int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     if (const auto conversion = trainer::parseExchangeCommand({argv + 1, argv + argc}))
-        return convert(*conversion, argc, argv);
+        return convert(*conversion, argv[0]);
     const trainer::StartupCommand command = trainer::parseStartupCommand({argv + 1, argv + argc});
     if (const auto status = command.answerWithoutWindows(std::cout, std::cerr))
         return *status;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QPushButton;
 class QSpinBox;
 
 namespace trainer {
@@ -45,7 +46,7 @@ private:
     std::vector<QSpinBox*> counts_;  // per topic; null for a topic that cannot be printed
     QSpinBox* variants_ = nullptr;
     QSpinBox* seed_ = nullptr;
-    class QPushButton* ok_ = nullptr;
+    QPushButton* ok_ = nullptr;
 };
 
 }  // namespace trainer
