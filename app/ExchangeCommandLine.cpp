@@ -53,8 +53,10 @@ const char* const kExchangeUsage =
 
 std::optional<ExchangeCommand> parseExchangeCommand(const std::vector<std::string>& arguments)
 {
-    const auto first = std::find_if(arguments.begin(), arguments.end(), isConversion);
-    if (first == arguments.end())
+    // After "--" every argument is a path.
+    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), std::string("--"));
+    const auto first = std::find_if(arguments.begin(), optionsEnd, isConversion);
+    if (first == optionsEnd)
         return std::nullopt;
     if (first != arguments.begin())
         return misused("«" + *first + "» должен быть первым параметром");
