@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/ExchangeCommandLine.h"
+#include "app/ExchangeRun.h"
 #include "quiz/ClockSeededRandom.h"
 #include "screens/ApplicationTitle.h"
 #include "screens/FontConfigPreload.h"
@@ -8,11 +10,37 @@
 #include "screens/TrainerProgram.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// A conversion (--export, --print-test, --import) needs no display: the
+// toolkit draws offscreen whatever the environment says.
+int convert(const trainer::ExchangeCommand& command, char* programName)
+{
+    if (!command.misuse.empty()) {
+        std::cerr << command.misuse << std::flush;
+        return trainer::kExchangeMisused;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a desktop session the toolkit notes that it has no runtime
+    // folder of the user's; that is no problem of the conversion's.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && !message.startsWith(QLatin1String("QStandardPaths: ")))
+            std::cerr << "quiz-trainer: " << message.toStdString() << std::endl;
+    });
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {programName, nullptr};
+    QGuiApplication application(toolkitArgc, toolkitArgv);
+    return trainer::runExchangeCommand(command, std::cout, std::cerr);
+}
+
+}  // namespace
 
 // quiz-trainer [--from-menu] [--edit] [FOLDER | TASKFILE]: reads the task
 // file and the pictures in basa/ of the quiz named, by default the working
@@ -23,6 +51,8 @@
 // a wrong command line are answered before the toolkit looks for a display.
 int main(int argc, char* argv[])
 {
+    if (const auto conversion = trainer::parseExchangeCommand({argv + 1, argv + argc}))
+        return convert(*conversion, argv[0]);
     const trainer::StartupCommand command = trainer::parseStartupCommand({argv + 1, argv + argc});
     if (const auto status = command.answerWithoutWindows(std::cout, std::cerr))
         return *status;

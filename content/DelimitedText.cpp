@@ -120,3 +120,12 @@ std::vector<std::vector<std::string>> readDelimitedRows(std::string_view bytes)
 }
 
 }  // namespace trainer
+
+namespace trainer {
+
+std::vector<std::vector<std::string>> splitDelimitedRows(std::string_view text, char separator)
+{
+    return splitRows(text, separator);
+}
+
+}  // namespace trainer

@@ -18,3 +18,11 @@ namespace trainer {
 std::vector<std::vector<std::string>> readDelimitedRows(std::string_view bytes);
 
 }  // namespace trainer
+
+namespace trainer {
+
+// The rows of UTF-8 `text` cut at `separator`, quotes read as
+// readDelimitedRows reads them, for a file that names its separator.
+std::vector<std::vector<std::string>> splitDelimitedRows(std::string_view text, char separator);
+
+}  // namespace trainer

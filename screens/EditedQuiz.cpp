@@ -418,6 +418,22 @@ void EditedQuiz::insertTopic(int index, DocumentTopic topic)
         QStringLiteral("новая тема"), [=, this] { putTopic(index, topic); }, [=, this] { takeTopic(index); });
 }
 
+void EditedQuiz::insertTopics(int index, std::vector<DocumentTopic> topics, const QString& what)
+{
+    if (topics.empty())
+        return;
+    push(
+        what,
+        [=, this] {
+            for (std::size_t i = 0; i < topics.size(); ++i)
+                putTopic(index + static_cast<int>(i), topics[i]);
+        },
+        [=, this] {
+            for (std::size_t i = topics.size(); i-- > 0;)
+                takeTopic(index + static_cast<int>(i));
+        });
+}
+
 void EditedQuiz::removeTopic(int index)
 {
     const DocumentTopic removed = topic(index);

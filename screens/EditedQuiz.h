@@ -93,6 +93,8 @@ public:
     void removeItems(int topic, std::vector<int> rows);
     void moveItem(int topic, int row, int to);
     void insertTopic(int index, DocumentTopic topic);
+    // Several topics from `index` on, one step named `what`.
+    void insertTopics(int index, std::vector<DocumentTopic> topics, const QString& what);
     void removeTopic(int index);
     // Typed one character after another into the same topic, renames are
     // one step.

@@ -1,6 +1,9 @@
 #include "screens/QuizEditor.h"
 
 #include "content/DelimitedText.h"
+#include "exchange/DrawableTopics.h"
+#include "exchange/MoodleExport.h"
+#include "exchange/QuizImport.h"
 #include "pictures/FeedbackPictures.h"
 #include "pictures/PictureError.h"
 #include "pictures/PictureLoader.h"
@@ -11,6 +14,8 @@
 #include "screens/FormSetup.h"
 #include "screens/HistoryActions.h"
 #include "screens/ItemsTableModel.h"
+#include "screens/PaperTestDialog.h"
+#include "screens/SafeFileWriter.h"
 #include "screens/PictureImport.h"
 #include "screens/ScreenFit.h"
 #include "screens/TaskTextValidator.h"
@@ -344,6 +349,7 @@ void QuizEditor::makeActions()
                                                this, [this, i] { replaceFeedbackPicture(i); });
         replace->setObjectName(QStringLiteral("feedbackPictureAction%1").arg(i));
     }
+    makeExchangeActions(*file);
     file->addSeparator();
     QAction* close = file->addAction(QStringLiteral("&Закрыть"), this, &QWidget::close);
     close->setShortcut(QKeySequence::Close);
@@ -1181,6 +1187,239 @@ void QuizEditor::problemActivated(int entry)
         itemsView_->setFocus();
     else
         nameEdit_->setFocus();
+}
+
+QuizEditor::ExchangeQuestions QuizEditor::exchangeDialogs()
+{
+    ExchangeQuestions questions;
+    questions.fileToWrite = [](QWidget& window, const QString& title, const QString& filter, const QString& suffix) {
+        guardToolkitSettings();
+        QFileDialog dialog(&window, title, QDir::homePath(), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    questions.folder = [](QWidget& window) {
+        guardToolkitSettings();
+        return QFileDialog::getExistingDirectory(&window, QStringLiteral("Папка для файлов Aiken"), QDir::homePath(),
+                                                 QFileDialog::DontUseNativeDialog);
+    };
+    questions.fileToImport = [](QWidget& window) {
+        guardToolkitSettings();
+        return QFileDialog::getOpenFileName(
+            &window, QStringLiteral("Импорт тем"), QDir::homePath(),
+            QStringLiteral("Словари, таблицы и выгрузки Anki (*.kvtml *.csv *.tsv *.txt *.KVTML *.CSV *.TSV *.TXT);;"
+                           "Все файлы (*)"),
+            nullptr, QFileDialog::DontUseNativeDialog);
+    };
+    questions.languages = [](QWidget& window, const std::vector<std::string>& languages) -> std::optional<KvtmlSides> {
+        QStringList names;
+        for (const std::string& language : languages)
+            names << QString::fromStdString(language);
+        bool ok = false;
+        const QString question = QInputDialog::getItem(&window, QStringLiteral("Импорт словаря"),
+                                                       QStringLiteral("Язык вопросов:"), names, 0, false, &ok);
+        if (!ok)
+            return std::nullopt;
+        const QString answer = QInputDialog::getItem(&window, QStringLiteral("Импорт словаря"),
+                                                     QStringLiteral("Язык ответов:"), names, 1, false, &ok);
+        if (!ok)
+            return std::nullopt;
+        return KvtmlSides{static_cast<std::size_t>(names.indexOf(question)),
+                          static_cast<std::size_t>(names.indexOf(answer))};
+    };
+    return questions;
+}
+
+void QuizEditor::setExchangeQuestions(ExchangeQuestions questions)
+{
+    exchangeQuestions_ = std::move(questions);
+}
+
+void QuizEditor::makeExchangeActions(QMenu& file)
+{
+    file.addSeparator();
+    QAction* import = file.addAction(QStringLiteral("&Импорт…"), this, &QuizEditor::askAndImportTopics);
+    import->setObjectName(QStringLiteral("importTopicsAction"));
+    import->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    import->setStatusTip(QStringLiteral("Темы из словаря KWordQuiz или Parley (KVTML), из таблицы или выгрузки Anki"));
+    QMenu* moodle = file.addMenu(QStringLiteral("Экспорт для &Moodle"));
+    QAction* gift = moodle->addAction(QStringLiteral("Файл &GIFT…"), this, &QuizEditor::askAndExportGift);
+    gift->setObjectName(QStringLiteral("exportGiftAction"));
+    QAction* aiken = moodle->addAction(QStringLiteral("Файлы &Aiken, по одному на тему…"), this,
+                                       &QuizEditor::askAndExportAiken);
+    aiken->setObjectName(QStringLiteral("exportAikenAction"));
+    QAction* table = file.addAction(QStringLiteral("Экспорт в &таблицу…"), this, &QuizEditor::askAndExportTable);
+    table->setObjectName(QStringLiteral("exportTableAction"));
+    QAction* print = file.addAction(QStringLiteral("Пе&чать теста…"), this, &QuizEditor::askAndPrintTest);
+    print->setObjectName(QStringLiteral("printTestAction"));
+    print->setShortcut(QKeySequence::Print);
+}
+
+std::string QuizEditor::quizName() const
+{
+    if (quiz_->location())
+        return quizFolderName(*quiz_->location());
+    return "Новая викторина";
+}
+
+void QuizEditor::askAndPrintTest()
+{
+    takeOpenCell();
+    PaperTestDialog::askAndPreview(*this, quizName(), drawableTopics(quiz_->document().topics), reporter_);
+}
+
+void QuizEditor::askAndExportGift()
+{
+    takeOpenCell();
+    const QString path = exchangeQuestions_.fileToWrite(*this, QStringLiteral("Экспорт для Moodle"),
+                                                        QStringLiteral("GIFT (*.gift *.txt)"), QStringLiteral("gift"));
+    if (!path.isEmpty())
+        exportGift(path);
+}
+
+void QuizEditor::askAndExportAiken()
+{
+    takeOpenCell();
+    const QString folder = exchangeQuestions_.folder(*this);
+    if (!folder.isEmpty())
+        exportAiken(folder);
+}
+
+void QuizEditor::askAndExportTable()
+{
+    takeOpenCell();
+    const QString csv = QStringLiteral("CSV, UTF-8 (*.csv)");
+    const QString path = exchangeQuestions_.fileToWrite(*this, QStringLiteral("Экспорт в таблицу"),
+                                                        csv + QStringLiteral(";;TSV, UTF-8 (*.tsv *.txt)"),
+                                                        QStringLiteral("csv"));
+    if (!path.isEmpty())
+        exportTable(path, path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive)
+                                  || path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)
+                              ? TableKind::Tsv
+                              : TableKind::Csv);
+}
+
+void QuizEditor::askAndImportTopics()
+{
+    const QString path = exchangeQuestions_.fileToImport(*this);
+    if (!path.isEmpty())
+        importTopics(path);
+}
+
+namespace {
+
+QString listed(const std::vector<std::string>& lines)
+{
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << QString::fromStdString(line);
+    return texts.join(QStringLiteral(";\n"));
+}
+
+}  // namespace
+
+void QuizEditor::exportGift(const QString& path)
+{
+    const ExportDraw draw = drawExportQuestions(quiz_->document().topics);
+    std::size_t count = 0;
+    for (const ExportTopic& topic : draw.topics)
+        count += topic.questions.size();
+    if (count == 0) {
+        reporter_.report(QStringLiteral("Экспортировать нечего: ни к одному вопросу не набрать пяти разных ответов."));
+        return;
+    }
+    const QString error = writeWholeFile(path, QByteArray::fromStdString(writeGift(quizName(), draw)));
+    if (!error.isEmpty()) {
+        reporter_.report(QStringLiteral("Файл %1 не записан: %2.").arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    tell(QStringLiteral("Записано вопросов: %1 в %2").arg(count).arg(QDir::toNativeSeparators(path)));
+    if (!draw.leftOut.empty())
+        reporter_.report(QStringLiteral("Не записаны вопросы:\n%1.").arg(listed(draw.leftOut)));
+}
+
+void QuizEditor::exportAiken(const QString& folder)
+{
+    const ExportDraw draw = drawExportQuestions(quiz_->document().topics);
+    std::vector<std::string> leftOut = draw.leftOut;
+    const std::vector<AikenFile> files = writeAiken(draw, leftOut);
+    if (files.empty()) {
+        reporter_.report(QStringLiteral("Экспортировать нечего: ни к одному вопросу не набрать пяти разных ответов."));
+        return;
+    }
+    const QDir into(folder);
+    QStringList existing;
+    for (const AikenFile& file : files)
+        if (QFileInfo::exists(into.filePath(QString::fromStdString(file.name))))
+            existing << QString::fromStdString(file.name);
+    if (!existing.isEmpty()
+        && !questions_.confirm(*this, QStringLiteral("В папке %1 уже есть файлы %2. Заменить их?")
+                                          .arg(QDir::toNativeSeparators(folder), existing.join(QStringLiteral(", ")))))
+        return;
+    for (const AikenFile& file : files) {
+        const QString path = into.filePath(QString::fromStdString(file.name));
+        const QString error = writeWholeFile(path, QByteArray::fromStdString(file.bytes));
+        if (!error.isEmpty()) {
+            reporter_.report(QStringLiteral("Файл %1 не записан: %2.").arg(QDir::toNativeSeparators(path), error));
+            return;
+        }
+    }
+    tell(QStringLiteral("Записано файлов Aiken: %1 в %2").arg(files.size()).arg(QDir::toNativeSeparators(folder)));
+    if (!leftOut.empty())
+        reporter_.report(QStringLiteral("Не записаны вопросы:\n%1.").arg(listed(leftOut)));
+}
+
+void QuizEditor::exportTable(const QString& path, TableKind kind)
+{
+    std::vector<std::string> leftOut;
+    const std::string table = writeQuizTable(quiz_->document().topics, kind, leftOut);
+    const QString error = writeWholeFile(path, QByteArray::fromStdString(table));
+    if (!error.isEmpty()) {
+        reporter_.report(QStringLiteral("Файл %1 не записан: %2.").arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    tell(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)));
+    if (!leftOut.empty())
+        reporter_.report(QStringLiteral("Не записаны:\n%1.").arg(listed(leftOut)));
+}
+
+void QuizEditor::importTopics(const QString& path)
+{
+    takeOpenCell();
+    ImportedTopics imported;
+    try {
+        const ImportSource source = openImport(path.toStdString());
+        std::optional<KvtmlSides> sides;
+        if (source.languages.size() > 2) {
+            sides = exchangeQuestions_.languages(*this, source.languages);
+            if (!sides)
+                return;
+        }
+        imported = trainer::importTopics(source, sides);
+    } catch (const ImportError& error) {
+        reporter_.report(QStringLiteral("Файл %1 не импортирован: %2.")
+                             .arg(QDir::toNativeSeparators(path), QString::fromStdString(error.what())));
+        return;
+    }
+    const int first = quiz_->topicCount();
+    const int topics = static_cast<int>(imported.topics.size());
+    const std::size_t items = imported.itemCount();
+    quiz_->insertTopics(first, std::move(imported.topics), QStringLiteral("Импорт тем"));
+    if (topics > 0)
+        goTo(first, -1);
+    QString told = QStringLiteral("Импортировано тем: %1, вопросов: %2").arg(topics).arg(items);
+    for (const std::string& note : imported.notes)
+        told += QStringLiteral("; ") + QString::fromStdString(note);
+    tell(told);
+    if (!imported.leftOut.empty())
+        reporter_.report(QStringLiteral("Не перенесены тексты, которые нельзя записать в файл заданий:\n%1.")
+                             .arg(listed(imported.leftOut)));
+    else if (topics == 0)
+        reporter_.report(QStringLiteral("В файле %1 нет вопросов для викторины.").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace trainer

@@ -3,6 +3,8 @@
 #include "checker/DocumentCheck.h"
 #include "content/QuizLocation.h"
 #include "content/TaskDocument.h"
+#include "exchange/KvtmlImport.h"
+#include "exchange/QuizTable.h"
 #include "screens/EditedQuiz.h"
 #include "screens/ErrorReporter.h"
 
@@ -21,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
+class QMenu;
 class QTableView;
 class QUndoStack;
 
@@ -85,6 +88,25 @@ public:
     // The dialogs a user sees.
     static Questions dialogs();
 
+    // The dialogs of the exchange with other programs; tests put their
+    // own answers in.
+    struct ExchangeQuestions {
+        // A file to write, in the file dialog's save mode with `filter`
+        // and the suffix added to a name typed without one; empty when
+        // the user cancels.
+        std::function<QString(QWidget& window, const QString& title, const QString& filter, const QString& suffix)>
+            fileToWrite;
+        // A folder for the Aiken files; empty when the user cancels.
+        std::function<QString(QWidget& window)> folder;
+        // A file to import; empty when the user cancels.
+        std::function<QString(QWidget& window)> fileToImport;
+        // Which two of a vocabulary file's languages (more than two) make
+        // the question and the answer; nothing when the user cancels.
+        std::function<std::optional<KvtmlSides>(QWidget& window, const std::vector<std::string>& languages)> languages;
+    };
+    static ExchangeQuestions exchangeDialogs();
+    void setExchangeQuestions(ExchangeQuestions questions);
+
     // Shows `quiz` for editing. Errors go to `reporter`, which must outlive
     // the window.
     QuizEditor(std::unique_ptr<EditedQuiz> quiz, ErrorReporter& reporter, QWidget* parent = nullptr);
@@ -116,6 +138,18 @@ public:
     // Imports a CSV or TSV file's rows as pasteRows does, into the topic
     // shown, or into a new topic named after the file when there is none.
     void importTable(const QString& path);
+    // «Импорт…»: the topics of a vocabulary file (KVTML), a table of
+    // topics, questions and answers, or Anki's text export, added after
+    // the quiz's topics as one step; texts a task file cannot hold are left
+    // out and the user told which and why.
+    void importTopics(const QString& path);
+    // «Экспорт для Moodle»: the quiz as a GIFT file at `path`, or as Aiken
+    // files, one per topic, in the folder `path`. The file names are the
+    // user's choice: a GIFT file is replaced, Aiken files are not.
+    void exportGift(const QString& path);
+    void exportAiken(const QString& folder);
+    // «Экспорт в таблицу…»: the quiz as CSV or TSV at `path`.
+    void exportTable(const QString& path, TableKind kind);
     // Runs the checks now, and waits for them, rather than in the
     // background after the next pause in typing.
     void checkNow();
@@ -132,6 +166,15 @@ protected:
 
 private:
     void makeActions();
+    // The print, export and import actions, in the «Файл» menu.
+    void makeExchangeActions(QMenu& file);
+    void askAndPrintTest();
+    void askAndExportGift();
+    void askAndExportAiken();
+    void askAndExportTable();
+    void askAndImportTopics();
+    // The quiz's name for a test on paper and a Moodle category.
+    std::string quizName() const;
     QWidget* makeTopicSide();
     QWidget* makeItemSide();
     QWidget* makeProblemPanel();
@@ -203,6 +246,7 @@ private:
     std::unique_ptr<EditedQuiz> quiz_;
     ErrorReporter& reporter_;
     Questions questions_;
+    ExchangeQuestions exchangeQuestions_ = exchangeDialogs();
     // Shared with a run of the checks in the background, which may outlive
     // the window.
     std::shared_ptr<DocumentCheck> check_;

@@ -6,6 +6,7 @@
 #include "screens/FocusRing.h"
 #include "screens/FormSetup.h"
 #include "screens/ScreenFit.h"
+#include "screens/PaperTestDialog.h"
 #include "screens/QuizDialog.h"
 #include "ui_Unit1.h"
 
@@ -81,6 +82,12 @@ TForm1::TForm1(SharedState& state, AttemptEngine& engine, ErrorReporter& reporte
     change->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     connect(change, &QAction::triggered, this, &TForm1::editQuizAsked);
     ui->MainMenu1->addAction(change);
+    auto* printTest = new QAction(QStringLiteral("Печать теста…"), this);
+    printTest->setObjectName(QStringLiteral("printTestAction"));
+    printTest->setShortcut(QKeySequence::Print);
+    connect(printTest, &QAction::triggered, this,
+            [this] { PaperTestDialog::askAndPreview(*this, state_.quizFolder, state_.topics, reporter_); });
+    ui->MainMenu1->addAction(printTest);
 
     FormCreate();
 }

@@ -29,9 +29,10 @@ floors=(
   "content              no   "
   "quiz                 no   content"
   "pictures             yes  content quiz"
+  "exchange             yes  content quiz"
   "checker              yes  content quiz pictures"
-  "screens              yes  content quiz pictures checker"
-  "app                  yes  content quiz pictures checker screens"
+  "screens              yes  content quiz pictures checker exchange"
+  "app                  yes  content quiz pictures checker screens exchange"
   "app/CommandLine.h    no   content"
   "app/CommandLine.cpp  no   content app/CommandLine.h"
 )

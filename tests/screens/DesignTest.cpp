@@ -131,7 +131,7 @@ void DesignTest::windowsHaveTheirDesignedFrames()
     QCOMPARE(main.menuBar()->geometry().bottom() + 1, main.centralWidget()->y());
     QCOMPARE(main.minimumSize(), main.maximumSize());
     const QList<QAction*> menu = main.menuBar()->actions();
-    QCOMPARE(menu.size(), 4);
+    QCOMPARE(menu.size(), 5);
     QCOMPARE(menu.front()->objectName(), QStringLiteral("N1"));
     QCOMPARE(menu.front()->text(), QStringLiteral("Настройки"));
     QVERIFY(!menu.front()->menu());
@@ -139,6 +139,7 @@ void DesignTest::windowsHaveTheirDesignedFrames()
     QCOMPARE(menu[1]->shortcut(), QKeySequence(QKeySequence::Open));
     QCOMPARE(menu[2]->text(), QStringLiteral("Создать викторину…"));
     QCOMPARE(menu[3]->text(), QStringLiteral("Изменить викторину…"));
+    QCOMPARE(menu[4]->text(), QStringLiteral("Печать теста…"));
     for (const QAction* item : menu)
         QVERIFY(!item->menu());
 
