@@ -54,9 +54,26 @@ constexpr std::size_t kMostProblemsListed = 500;
 // The size a topic picture is shown at in the main window.
 constexpr QSize kTopicPictureSize(230, 115);
 
+// The rows a message about rows left out names; the rest it counts.
+constexpr std::size_t kRowsLeftNamed = 5;
+
 QString fromUtf8(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// Why pasted or imported text was refused, for the user.
+QString delimitedRefusalText(DelimitedRefusal refusal)
+{
+    switch (refusal) {
+    case DelimitedRefusal::TooLarge:
+        return QStringLiteral("в нём больше %1 МБ, больше, чем вмещает файл заданий.")
+            .arg(kMostDelimitedBytes / (1024 * 1024));
+    case DelimitedRefusal::NotText:
+        break;
+    }
+    return QStringLiteral("это не текст: в нём есть нулевые байты или управляющие знаки, или он не в кодировке "
+                          "UTF-8 и не в Windows-1251. Сохраните таблицу как CSV или как текст с табуляциями.");
 }
 
 QPushButton* button(const QString& text, QWidget* parent, const QString& name)
@@ -626,13 +643,26 @@ void QuizEditor::pasteFromClipboard()
 
 void QuizEditor::pasteRows(const QString& text)
 {
+    const QString refusal = QStringLiteral("Текст из буфера обмена не вставлен");
+    // A text of more UTF-16 units than the limit has more UTF-8 bytes too.
+    if (static_cast<std::size_t>(text.size()) > kMostDelimitedBytes) {
+        reporter_.report(refusal + QStringLiteral(": ") + delimitedRefusalText(DelimitedRefusal::TooLarge));
+        return;
+    }
+    std::optional<RowsRead> rows;
+    {
+        const std::string bytes = text.toStdString();
+        rows = readRows(bytes, refusal);
+    }
+    if (!rows)
+        return;
     int topic = currentTopic();
     if (topic < 0) {
         addTopic();
         topic = currentTopic();
     }
     const int row = currentRow() >= 0 ? currentRow() + 1 : quiz_->itemCount(topic);
-    insertRows(readDelimitedRows(text.toStdString()), row, QStringLiteral("Вставка строк"));
+    insertRows(std::move(*rows), row, QStringLiteral("Вставка строк"));
 }
 
 void QuizEditor::askAndImportTable()
@@ -645,16 +675,26 @@ void QuizEditor::askAndImportTable()
 void QuizEditor::importTable(const QString& path)
 {
     const QFileInfo info(path);
+    const QString refusal = QStringLiteral("Файл %1 не импортирован").arg(QDir::toNativeSeparators(path));
     QFile file(path);
-    if (!info.isFile() || info.size() > kMaxTaskFileBytes || !file.open(QIODevice::ReadOnly)) {
-        reporter_.report(QStringLiteral("Файл %1 не читается: %2.")
-                             .arg(QDir::toNativeSeparators(path),
-                                  info.isFile() ? (info.size() > kMaxTaskFileBytes ? QStringLiteral("он слишком велик")
-                                                                                   : file.errorString())
-                                                : QStringLiteral("это не обычный файл")));
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        reporter_.report(QStringLiteral("%1: %2.").arg(refusal, info.isFile() ? file.errorString()
+                                                                                : QStringLiteral("это не обычный файл")));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    std::optional<RowsRead> rows;
+    {
+        // One byte over the limit is enough to refuse, however large the file.
+        const QByteArray bytes = file.read(static_cast<qint64>(kMostDelimitedBytes) + 1);
+        if (bytes.isEmpty() && file.error() != QFileDevice::NoError) {
+            reporter_.report(QStringLiteral("%1: %2.").arg(refusal, file.errorString()));
+            return;
+        }
+        // The file's bytes are UTF-8 or Windows-1251, as readDelimitedRows finds.
+        rows = readRows(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), refusal);
+    }
+    if (!rows)
+        return;
     if (currentTopic() < 0) {
         DocumentTopic topic;
         topic.name = info.completeBaseName().toStdString();
@@ -662,40 +702,63 @@ void QuizEditor::importTable(const QString& path)
             topic.name = "Тема " + std::to_string(quiz_->topicCount() + 1);
         quiz_->insertTopic(quiz_->topicCount(), std::move(topic));
     }
-    // The file's bytes are UTF-8 or Windows-1251, as readDelimitedRows finds.
-    insertRows(readDelimitedRows(bytes.toStdString()), quiz_->itemCount(currentTopic()),
-               QStringLiteral("Импорт строк"));
+    insertRows(std::move(*rows), quiz_->itemCount(currentTopic()), QStringLiteral("Импорт строк"));
 }
 
-void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, int at, const QString& what)
+std::optional<QuizEditor::RowsRead> QuizEditor::readRows(std::string_view bytes, const QString& refusal)
 {
-    std::vector<DocumentItem> items;
-    QStringList left;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        DocumentItem item(rows[i].size() > 0 ? rows[i][0] : std::string(),
-                          rows[i].size() > 1 ? rows[i][1] : std::string());
+    RowsRead read;
+    std::size_t rowNumber = 0;
+    const DelimitedOutcome outcome = readDelimitedRows(bytes, 2, [&](std::vector<std::string>& cells) {
+        ++rowNumber;
+        DocumentItem item(cells.size() > 0 ? std::move(cells[0]) : std::string(),
+                          cells.size() > 1 ? std::move(cells[1]) : std::string());
         auto reason = refusedQuestion(item.question());
         if (!reason)
             reason = refusedText(item.answer());
         if (reason) {
-            left << QStringLiteral("строка %1: %2").arg(i + 1).arg(fromUtf8(*reason));
-            continue;
+            if (read.left++ < kRowsLeftNamed)
+                read.firstLeft << QStringLiteral("строка %1: %2").arg(rowNumber).arg(fromUtf8(*reason));
+            return;
         }
-        items.push_back(std::move(item));
+        read.items.push_back(std::move(item));
+    });
+    if (outcome.refused) {
+        reporter_.report(refusal + QStringLiteral(": ") + delimitedRefusalText(*outcome.refused));
+        return std::nullopt;
     }
+    read.unclosedQuoteRow = outcome.unclosedQuoteRow;
+    return read;
+}
+
+void QuizEditor::insertRows(RowsRead rows, int at, const QString& what)
+{
     const int topic = currentTopic();
-    const int count = static_cast<int>(items.size());
+    const int count = static_cast<int>(rows.items.size());
     if (count > 0) {
-        quiz_->insertItems(topic, at, std::move(items), what);
+        quiz_->insertItems(topic, at, std::move(rows.items), what);
         itemsView_->setFocus();
         itemsView_->selectionModel()->select(
             QItemSelection(itemModel_->index(at, 0), itemModel_->index(at + count - 1, 1)),
             QItemSelectionModel::ClearAndSelect);
     }
     tell(QStringLiteral("Добавлено строк: %1").arg(count));
-    if (!left.isEmpty())
-        reporter_.report(QStringLiteral("Не добавлены строки, которые нельзя записать в файл заданий:\n%1.")
-                             .arg(left.join(QStringLiteral(";\n"))));
+
+    QStringList said;
+    if (rows.unclosedQuoteRow)
+        said << QStringLiteral("В строке %1 кавычка открывает ячейку, но нигде не закрыта: она прочитана как "
+                               "обычный знак, а всё после неё — как строки.")
+                    .arg(*rows.unclosedQuoteRow);
+    if (rows.left > 0) {
+        QString text = QStringLiteral("Не добавлены строки, которые нельзя записать в файл заданий (всего %1):\n%2")
+                           .arg(rows.left)
+                           .arg(rows.firstLeft.join(QStringLiteral(";\n")));
+        const std::size_t unnamed = rows.left - static_cast<std::size_t>(rows.firstLeft.size());
+        text += unnamed > 0 ? QStringLiteral(";\nи ещё %1.").arg(unnamed) : QStringLiteral(".");
+        said << text;
+    }
+    if (!said.isEmpty())
+        reporter_.report(said.join(QStringLiteral("\n\n")));
 }
 
 bool QuizEditor::save()
