@@ -62,6 +62,18 @@ QString fromUtf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The bytes `text` takes in UTF-8, counted without converting it.
+std::size_t utf8Size(const QString& text)
+{
+    std::size_t bytes = 0;
+    for (const QChar unit : text) {
+        const char16_t code = unit.unicode();
+        // A surrogate pair's two units make one four-byte character.
+        bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : unit.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
+}
+
 // Why pasted or imported text was refused, for the user.
 QString delimitedRefusalText(DelimitedRefusal refusal)
 {
@@ -644,8 +656,7 @@ void QuizEditor::pasteFromClipboard()
 void QuizEditor::pasteRows(const QString& text)
 {
     const QString refusal = QStringLiteral("Текст из буфера обмена не вставлен");
-    // A text of more UTF-16 units than the limit has more UTF-8 bytes too.
-    if (static_cast<std::size_t>(text.size()) > kMostDelimitedBytes) {
+    if (utf8Size(text) > kMostDelimitedBytes) {
         reporter_.report(refusal + QStringLiteral(": ") + delimitedRefusalText(DelimitedRefusal::TooLarge));
         return;
     }
