@@ -4,6 +4,7 @@
 #include "pictures/FeedbackPictures.h"
 #include "pictures/PictureError.h"
 #include "pictures/PictureLoader.h"
+#include "pictures/PictureSizes.h"
 #include "pictures/TopicPicture.h"
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
@@ -37,6 +38,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -586,7 +588,11 @@ void QuizEditor::choosePicture()
     if (source.isEmpty())
         return;
     const QString folder = QDir(fromUtf8(quiz_->location()->pictureRoot.string())).filePath(QStringLiteral("basa"));
-    const ImportedPicture imported = importPicture(source, folder);
+    const QTemporaryDir scratch;
+    const auto copied = pictureToCopy(source, scratch.path(), QStringLiteral("Картинка не добавлена"));
+    if (!copied)
+        return;
+    const ImportedPicture imported = importPicture(*copied, folder);
     if (!imported.error.isEmpty()) {
         reporter_.report(QStringLiteral("Картинка не добавлена: %1.").arg(imported.error));
         return;
@@ -605,12 +611,50 @@ void QuizEditor::replaceFeedbackPicture(std::size_t which)
         return;
     const QString name = fromUtf8(kFeedbackPictures[which].file).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString target = QDir(fromUtf8(quiz_->location()->pictureRoot.string())).filePath(name);
-    if (const QString error = copyWholeFile(source, target); !error.isEmpty()) {
+    const QTemporaryDir scratch;
+    const auto copied = pictureToCopy(source, scratch.path(), QStringLiteral("Картинка не заменена"));
+    if (!copied)
+        return;
+    if (const QString error = copyWholeFile(*copied, target); !error.isEmpty()) {
         reporter_.report(QStringLiteral("Картинка не заменена: %1.").arg(error));
         return;
     }
     tell(QStringLiteral("Заменена %1").arg(fromUtf8(kFeedbackPictures[which].role)));
     checkNow();
+}
+
+std::optional<QString> QuizEditor::pictureToCopy(const QString& source, const QString& scratch,
+                                                 const QString& refusal)
+{
+    const QSize size = pictureFileSize(source);
+    const QString sizeText =
+        size.isValid() ? QStringLiteral(" (%1×%2 точек)").arg(size.width()).arg(size.height()) : QString();
+    const QSize sharp = sharpPictureSize(size);
+    try {
+        if (sharp != size
+            && questions_.confirm(*this, QStringLiteral("Картинка %1 размером %2×%3 точек больше, чем программа "
+                                                        "её когда-либо покажет: самая большая рамка — %4×%5 точки, "
+                                                        "и даже на экране с двойной плотностью хватит %6×%7. "
+                                                        "Добавить вместо неё уменьшенную копию %6×%7 в формате PNG?")
+                                             .arg(QDir::toNativeSeparators(source))
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(kLargestPictureFrame.width())
+                                             .arg(kLargestPictureFrame.height())
+                                             .arg(sharp.width())
+                                             .arg(sharp.height()))) {
+            if (scratch.isEmpty())
+                throw PictureError("не создаётся временная папка");
+            return writeScaledCopy(source, sharp, scratch);
+        }
+        // Decoded as the program will show it, so that nothing it cannot show is copied.
+        loadPictureFile(source, kSharpPictureSize);
+    } catch (const PictureError& error) {
+        reporter_.report(QStringLiteral("%1: программа не может показать %2%3: %4.")
+                             .arg(refusal, QDir::toNativeSeparators(source), sizeText, fromUtf8(error.what())));
+        return std::nullopt;
+    }
+    return source;
 }
 
 void QuizEditor::addRow()

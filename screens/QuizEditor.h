@@ -132,6 +132,11 @@ private:
     void moveTopic(int by);
     void choosePicture();
     void replaceFeedbackPicture(std::size_t which);
+    // The picture file to copy into the quiz for `source`: itself, or, when
+    // it is larger than the program ever shows and the user agrees, a
+    // smaller PNG copy written into the folder `scratch`. Nothing when the
+    // program could not show it, which is reported after `refusal`.
+    std::optional<QString> pictureToCopy(const QString& source, const QString& scratch, const QString& refusal);
     void addRow();
     void removeRows();
     void moveRow(int by);
