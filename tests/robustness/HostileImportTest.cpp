@@ -19,6 +19,15 @@ namespace {
 
 constexpr qint64 kMegabyte = 1024 * 1024;
 
+// AddressSanitizer's own bookkeeping of each allocation and its slower
+// runs leave the time and memory bounds nothing to say.
+constexpr bool kAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
 enum class Intake { Paste, Import };
 
 QuizEditor& shownEditor(TrainerWindows& windows)
@@ -125,8 +134,10 @@ void HostileImportTest::eachIsRefusedOrReadInBoundedTimeAndMemory()
     const qint64 took = clock.elapsed();
     qInfo("%lld ms, %s", took, qPrintable(memory.describe()));
 
-    QVERIFY2(took < 30000, qPrintable(QString::number(took)));
-    QVERIFY2(memory.rise() < peakRiseBound, qPrintable(memory.describe()));
+    if (!kAddressSanitizer) {
+        QVERIFY2(took < 30000, qPrintable(QString::number(took)));
+        QVERIFY2(memory.rise() < peakRiseBound, qPrintable(memory.describe()));
+    }
     if (message.isEmpty()) {
         QVERIFY2(windows.reporter.messages.isEmpty(), qPrintable(windows.reporter.messages.join('\n')));
     } else {
