@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         // many cells: the earlier one of tab, semicolon, comma.
         DelimitedCase{"bothEvenTakesTheEarlier", "a;b,c\nd;e,f\n", {{"a", "b,c"}, {"d", "e,f"}}},
         DelimitedCase{"equalCellsTakeTheEarlier", "a;b,c\nd\n", {{"a", "b,c"}, {"d"}}},
+        DelimitedCase{"laterEvenSeparatorOverAnUnevenEarlierOne", "a;b,c\nd,e\n", {{"a;b", "c"}, {"d", "e"}}},
         DelimitedCase{"quotedSeparators", "\"a,b\",c\n\"d\",\"e,f\"\n", {{"a,b", "c"}, {"d", "e,f"}}},
         DelimitedCase{"emptyCellsKeptEmptyLinesDropped", "a,,\n\n,b\n\r\n", {{"a", "", ""}, {"", "b"}}},
         DelimitedCase{"noFinalLineEnd", "a\tb\nc\td", {{"a", "b"}, {"c", "d"}}},

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"deviceNameGetsAPrefix", "con.bmp", "_con.bmp"},
                       NameCase{"deviceNameWithANumber", "COM1.png", "_COM1.png"},
                       NameCase{"deviceNameWithoutAnExtension", "Aux", "_Aux"},
+                      NameCase{"lastNumberedDeviceName", "lpt9.bmp", "_lpt9.bmp"},
+                      NameCase{"portZeroIsNoDevice", "com0.bmp", "com0.bmp"},
                       NameCase{"deviceNameBeforeTwoExtensions", "NUL.tar.gz", "_NUL.tar.gz"},
                       NameCase{"deviceNameBeforeAnotherDot", "con.tar.png", "_con.tar.png"},
                       NameCase{"deviceNameBeforeDotsWithoutAPictureExtension", "COM1.x.y", "_COM1.x.y"},
