@@ -127,17 +127,22 @@ void writeTextReport(std::ostream& out, const TaskFile& file, const ProblemSumma
 
 void writeJsonReport(std::ostream& out, const TaskFile& file, const ProblemSummary& summary)
 {
-    out << "{\n  \"encoding\": " << jsonString(std::string(encodingName(file.encoding))) << ",\n  \"topics\": [";
-    for (std::size_t t = 0; t < file.topics.size(); ++t) {
+    out << "{\n  \"encoding\": " << jsonString(std::string(encodingName(file.encoding)))
+        << ",\n  \"topicCount\": " << file.topics.size() << ",\n  \"topics\": [";
+    const std::size_t topicsListed = std::min(file.topics.size(), kJsonTopicsListed);
+    for (std::size_t t = 0; t < topicsListed; ++t) {
         const tzadanie& topic = file.topics[t];
+        const tmas& items = topic.items();
+        const std::size_t itemsListed = std::min(items.size(), kJsonItemsListed);
         out << (t > 0 ? "," : "") << "\n    {\n      \"name\": " << jsonString(topic.name)
-            << ",\n      \"picture\": " << jsonString(topic.picture) << ",\n      \"items\": [";
-        for (std::size_t i = 0; i < topic.items().size(); ++i)
-            out << (i > 0 ? "," : "") << "\n        {\"question\": " << jsonString(topic.items()[i].question)
-                << ", \"answer\": " << jsonString(topic.items()[i].answer) << "}";
-        out << (topic.items().empty() ? "]" : "\n      ]") << "\n    }";
+            << ",\n      \"picture\": " << jsonString(topic.picture) << ",\n      \"itemCount\": " << items.size()
+            << ",\n      \"items\": [";
+        for (std::size_t i = 0; i < itemsListed; ++i)
+            out << (i > 0 ? "," : "") << "\n        {\"question\": " << jsonString(items[i].question)
+                << ", \"answer\": " << jsonString(items[i].answer) << "}";
+        out << (itemsListed == 0 ? "]" : "\n      ]") << "\n    }";
     }
-    out << (file.topics.empty() ? "]" : "\n  ]") << ",\n  \"problems\": [";
+    out << (topicsListed == 0 ? "]" : "\n  ]") << ",\n  \"problems\": [";
     const std::vector<const ProblemSummary::Entry*> listed = summary.listed();
     for (std::size_t p = 0; p < listed.size(); ++p) {
         const ProblemSummary::Entry& entry = *listed[p];

@@ -69,18 +69,27 @@ std::string escapeControls(std::string_view text);
 void writeTextReport(std::ostream& out, const TaskFile& file, const ProblemSummary& summary,
                      std::string_view taskFilePath);
 
+// The most topics the JSON report lists, and the most items it lists of
+// one topic: as many as a topic may hold. Beyond them topics and items are
+// only counted, so that the report of a huge file stays small.
+inline constexpr std::size_t kJsonTopicsListed = 1000;
+inline constexpr std::size_t kJsonItemsListed = kMostItemsPerTopic;
+
 // One JSON document, written as it goes so that it takes no memory of its
 // own beyond the current text:
 //   {"encoding": "windows-1251" | "utf-8",
-//    "topics": [{"name", "picture", "items": [{"question", "answer"}]}],
+//    "topicCount",
+//    "topics": [{"name", "picture", "itemCount", "items": [{"question", "answer"}]}],
 //    "problems": [{"line", "topic", "kind", "severity", "message", "count", "lines"}],
 //    "unlisted": {"errors", "warnings"}}
-// Texts are UTF-8. "problems" holds the entries of `summary`: "line" is the
-// first 1-based line and "topic" a 0-based index into "topics", either null
-// when the problem has none; "count" how many times it was found and
-// "lines" the first lines it was found on. "severity" is "error" for errors
-// (see isError), else "warning". "unlisted" counts the problems in no entry.
-// Ends with "\n".
+// Texts are UTF-8. "topics" holds the first kJsonTopicsListed topics of
+// the "topicCount" read, each with its first kJsonItemsListed items of the
+// "itemCount" it has. "problems" holds the entries of `summary`, a problem
+// found on many lines once: "line" is the first 1-based line and "topic" a
+// 0-based index into the topics read, either null when the problem has
+// none; "count" how many times it was found and "lines" the first lines it
+// was found on. "severity" is "error" for errors (see isError), else
+// "warning". "unlisted" counts the problems in no entry. Ends with "\n".
 void writeJsonReport(std::ostream& out, const TaskFile& file, const ProblemSummary& summary);
 
 }  // namespace trainer

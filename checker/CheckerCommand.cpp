@@ -31,8 +31,9 @@ std::string helpText()
              "тему без закрывающей строки «#», байты вне кодировки, темы меньше\n"
              "чем из "
            + std::to_string(kMinimumItems)
-           + " вопросов, ненайденные или нечитаемые картинки тем и окна\n"
-             "вопросов (папка basa), одинаковые ответы в теме, пустые вопросы и ответы.\n"
+           + " вопросов или больше чем из " + std::to_string(kMostItemsPerTopic)
+           + ",\nненайденные или нечитаемые картинки тем и окна "
+             "вопросов (папка basa),\nодинаковые ответы в теме, пустые вопросы и ответы.\n"
              "Одна и та же проблема на многих строках показана один раз: с первыми\n"
              "строками и числом остальных; в списке не больше "
            + std::to_string(ProblemSummary::kListedPerSeverity)
@@ -44,10 +45,14 @@ std::string helpText()
              "\n"
              "Параметры:\n"
              "  --json     вместо списка вывести один документ JSON (тексты в UTF-8):\n"
-             "             encoding, topics (name, picture, items: question, answer),\n"
-             "             problems (line, topic — номер темы в topics с 0, kind,\n"
-             "             severity, message, count — сколько раз, lines — первые строки),\n"
-             "             unlisted (errors, warnings — сколько не вошло в список)\n"
+             "             encoding, topicCount, topics (name, picture, itemCount,\n"
+             "             items: question, answer; не больше "
+           + std::to_string(kJsonTopicsListed) + " тем и " + std::to_string(kJsonItemsListed)
+           + " вопросов\n"
+             "             в теме, остальные только сосчитаны), problems (line, topic —\n"
+             "             номер темы в topics с 0, kind, severity, message, count — сколько\n"
+             "             раз, lines — первые строки), unlisted (errors, warnings —\n"
+             "             сколько не вошло в список)\n"
              "  --help     показать эту справку и выйти\n"
              "  --version  показать версию и выйти\n"
              "  --         всё, что дальше, — имя папки или файла\n"

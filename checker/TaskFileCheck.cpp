@@ -88,6 +88,13 @@ private:
                 "в теме " + inGuillemets(topic.name) + " вопросов: " + std::to_string(topic.items().size())
                     + ", а нужно не меньше " + std::to_string(kMinimumItems) + ", тему нельзя начать");
 
+        if (const std::size_t count = topic.items().size(); count > kMostItemsPerTopic)
+            add(CheckProblem::Kind::TooManyItems, lines.name, index,
+                "в теме " + inGuillemets(topic.name) + " вопросов: " + std::to_string(count) + ", больше "
+                    + std::to_string(kMostItemsPerTopic) + ": эта программа задаст все " + std::to_string(count)
+                    + ", а программы, которые считают вопросы одним байтом, — только " + std::to_string(count % 256)
+                    + "; разделите тему на несколько");
+
         if (pictures_) {
             const std::string picture = topicPictureName(topic);
             if (const PictureOutcome& outcome = pictures_->probe(picture); !outcome.ok)
@@ -174,6 +181,8 @@ std::string_view kindName(CheckProblem::Kind kind)
         return "no_topics";
     case CheckProblem::Kind::TooFewItems:
         return "too_few_items";
+    case CheckProblem::Kind::TooManyItems:
+        return "too_many_items";
     case CheckProblem::Kind::PictureMissing:
         return "picture_missing";
     case CheckProblem::Kind::PictureInvalid:

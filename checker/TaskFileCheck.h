@@ -13,6 +13,11 @@
 
 namespace trainer {
 
+// The most items a topic of a task file may hold: programs that count a
+// topic's questions in one byte ask only the count modulo 256. This
+// program asks them all.
+inline constexpr std::size_t kMostItemsPerTopic = 255;
+
 // One thing an author should know about a task file.
 struct CheckProblem {
     enum class Kind {
@@ -21,6 +26,7 @@ struct CheckProblem {
         UndecodableByte,         // a byte the code page lacks became U+FFFD
         NoTopics,                // the file holds no topic at all
         TooFewItems,             // a topic has fewer items than answers offered
+        TooManyItems,            // a topic has more items than a task file's topic may hold
         PictureMissing,          // a topic's picture is not found
         PictureInvalid,          // a topic's picture is found but cannot be shown
         FeedbackPictureMissing,  // a picture of the quiz window is not found

@@ -3,129 +3,235 @@
 #include "content/TaskFileRules.h"
 #include "content/TextCodec.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <utility>
 
 namespace trainer {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
 constexpr std::array<char, 3> kSeparators = {'\t', ';', ','};
 
-std::string decodeText(std::string_view bytes)
+// True when `bytes` hold no control character but a tab, line ends and
+// page breaks: a NUL or the other controls mark a binary file or UTF-16.
+bool isText(std::string_view bytes)
 {
-    if (bytes.starts_with(taskfile::kUtf8Bom))
-        bytes.remove_prefix(taskfile::kUtf8Bom.size());
-    return text::isValidUtf8(bytes) ? std::string(bytes) : text::decodeWindows1251(bytes);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\v' && byte != '\f')
+            return false;
+    }
+    return true;
 }
 
-// The rows of `text` cut at `separator`. A field that starts with a quote
-// runs to the quote that is not doubled, and what follows it up to the
-// separator belongs to it as well; a quote elsewhere is text.
-Rows splitRows(std::string_view text, char separator)
-{
-    Rows rows;
-    std::vector<std::string> row;
-    std::string cell;
-    bool cellStarted = false;  // the cell has a character or a quote
-    bool rowStarted = false;   // the row has a cell started or a separator
-    const auto endCell = [&] {
-        row.push_back(std::exchange(cell, {}));
-        cellStarted = false;
-    };
-    const auto endRow = [&] {
-        if (rowStarted) {
-            endCell();
-            rows.push_back(std::exchange(row, {}));
-        }
-        rowStarted = false;
+// The rows of a text cut at one separator, counted and, with a sink, handed
+// over. A field that starts with a quote runs to the quote that is not
+// doubled, and what follows it up to the separator belongs to it as well;
+// a quote elsewhere is text. A quote that opens a field no quote closes is
+// read as text.
+class RowSplitter {
+public:
+    struct Shape {
+        std::size_t rows = 0;
+        std::size_t cells = 0;
+        std::size_t firstWidth = 0;  // cells of the first row
+        bool even = true;            // every row has firstWidth cells
     };
 
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"' && !cellStarted) {
-            cellStarted = rowStarted = true;
-            ++i;
-            while (i < text.size()) {
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        cell += '"';
-                        i += 2;
-                        continue;
-                    }
+    RowSplitter(std::string_view text, char separator, std::size_t keptCells, const DelimitedRowSink* sink)
+        : text_(text), separator_(separator), keptCells_(sink ? keptCells : 0), sink_(sink)
+    {
+        stops_ = {separator, '"', '\r', '\n'};
+    }
+
+    // Splits the whole text; returns the 1-based row of a quote that opens a
+    // field no quote closes.
+    std::optional<std::size_t> run()
+    {
+        std::optional<std::size_t> unclosedRow;
+        std::size_t i = 0;
+        while (i < text_.size()) {
+            std::size_t stop = text_.find_first_of(std::string_view(stops_.data(), stops_.size()), i);
+            if (stop == std::string_view::npos)
+                stop = text_.size();
+            if (stop > i) {
+                startCell();
+                append(text_.substr(i, stop - i));
+                i = stop;
+                continue;
+            }
+            const char c = text_[i];
+            if (c == '"') {
+                if (cellStarted_ || i == literalQuote_) {
+                    startCell();
+                    append("\"");
                     ++i;
-                    break;
+                } else if (const auto end = quotedField(i)) {
+                    i = *end;
+                } else {
+                    // Read again from the quote, as text this time.
+                    cell_.clear();
+                    cellStarted_ = false;
+                    literalQuote_ = i;
+                    if (!unclosedRow)
+                        unclosedRow = shape_.rows + 1;
                 }
-                // A line end in quotes is kept as LF.
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                    ++i;
+                continue;
+            }
+            if (c == separator_) {
+                rowStarted_ = true;
+                endCell();
+                ++i;
+                continue;
+            }
+            endRow();
+            i += (c == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
+        }
+        endRow();
+        return unclosedRow;
+    }
+
+    const Shape& shape() const { return shape_; }
+
+private:
+    // Reads the quoted field whose quote is at `open` into the cell; returns
+    // where the text after its closing quote starts, or nothing when no
+    // quote closes it.
+    std::optional<std::size_t> quotedField(std::size_t open)
+    {
+        startCell();
+        std::size_t i = open + 1;
+        while (i < text_.size()) {
+            const std::size_t stop = text_.find_first_of("\"\r", i);
+            if (stop == std::string_view::npos)
+                return std::nullopt;
+            append(text_.substr(i, stop - i));
+            i = stop;
+            if (text_[i] == '"') {
+                if (i + 1 < text_.size() && text_[i + 1] == '"') {
+                    append("\"");
+                    i += 2;
                     continue;
                 }
-                cell += text[i++];
+                return i + 1;
             }
-            continue;
-        }
-        if (c == separator) {
-            rowStarted = true;
-            endCell();
+            // A CR LF in quotes is kept as LF, a CR alone as it is.
+            if (!(i + 1 < text_.size() && text_[i + 1] == '\n'))
+                append("\r");
             ++i;
-            continue;
         }
-        if (c == '\r' || c == '\n') {
-            endRow();
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            continue;
-        }
-        cellStarted = rowStarted = true;
-        cell += c;
-        ++i;
+        return std::nullopt;
     }
-    endRow();
-    return rows;
-}
+
+    void startCell() { cellStarted_ = rowStarted_ = true; }
+
+    void append(std::string_view part)
+    {
+        if (cellIndex_ < keptCells_)
+            cell_.append(part);
+    }
+
+    void endCell()
+    {
+        if (cellIndex_ < keptCells_)
+            row_.push_back(std::move(cell_));
+        cell_.clear();
+        ++cellIndex_;
+        cellStarted_ = false;
+    }
+
+    void endRow()
+    {
+        if (!rowStarted_)
+            return;
+        endCell();
+        ++shape_.rows;
+        shape_.cells += cellIndex_;
+        if (shape_.rows == 1)
+            shape_.firstWidth = cellIndex_;
+        else if (cellIndex_ != shape_.firstWidth)
+            shape_.even = false;
+        if (sink_)
+            (*sink_)(row_);
+        row_.clear();
+        cellIndex_ = 0;
+        rowStarted_ = false;
+    }
+
+    std::string_view text_;
+    char separator_;
+    std::array<char, 4> stops_{};
+    std::size_t keptCells_;
+    const DelimitedRowSink* sink_;  // nullptr: rows are only counted
+
+    Shape shape_;
+    std::vector<std::string> row_;
+    std::string cell_;
+    std::size_t cellIndex_ = 0;
+    bool cellStarted_ = false;  // the cell has a character or a quote
+    bool rowStarted_ = false;   // the row has a cell started or a separator
+    std::size_t literalQuote_ = std::string_view::npos;  // a quote read as text
+};
 
 }  // namespace
 
-std::vector<std::vector<std::string>> readDelimitedRows(std::string_view bytes)
+DelimitedOutcome readDelimitedRows(std::string_view bytes, std::size_t keptCells, const DelimitedRowSink& sink)
 {
-    const std::string text = decodeText(bytes);
+    DelimitedOutcome outcome;
+    if (bytes.size() > kMostDelimitedBytes) {
+        outcome.refused = DelimitedRefusal::TooLarge;
+        return outcome;
+    }
+    if (bytes.starts_with(taskfile::kUtf8Bom))
+        bytes.remove_prefix(taskfile::kUtf8Bom.size());
+    std::string decoded;
+    std::string_view text = bytes;
+    const bool utf8 = text::isValidUtf8(bytes);
+    if (!isText(bytes) || (!utf8 && text::hasUndecodableWindows1251(bytes))) {
+        outcome.refused = DelimitedRefusal::NotText;
+        return outcome;
+    }
+    if (!utf8) {
+        decoded = text::decodeWindows1251(bytes);
+        text = decoded;
+    }
+
     // The first separator that cuts every row into the same number of cells,
-    // more than one; else the one that makes the most cells.
-    std::optional<Rows> most;
+    // more than one; else the earliest that makes the most cells. Rows are
+    // only counted for the choice.
+    char chosen = kSeparators.front();
     std::size_t mostCells = 0;
     for (const char separator : kSeparators) {
-        Rows rows = splitRows(text, separator);
-        if (rows.empty())
-            return rows;
-        const std::size_t width = rows.front().size();
-        const bool steady = width > 1 && std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
-                                return row.size() == width;
-                            });
-        if (steady)
-            return rows;
-        std::size_t cells = 0;
-        for (const auto& row : rows)
-            cells += row.size();
-        if (!most || cells > mostCells) {
-            mostCells = cells;
-            most = std::move(rows);
+        RowSplitter counter(text, separator, 0, nullptr);
+        counter.run();
+        const RowSplitter::Shape& shape = counter.shape();
+        if (shape.rows == 0)
+            return outcome;
+        if (shape.firstWidth > 1 && shape.even) {
+            chosen = separator;
+            break;
+        }
+        if (shape.cells > mostCells) {
+            mostCells = shape.cells;
+            chosen = separator;
         }
     }
-    return std::move(*most);
+    RowSplitter reader(text, chosen, keptCells, &sink);
+    outcome.unclosedQuoteRow = reader.run();
+    outcome.rows = reader.shape().rows;
+    return outcome;
 }
 
-}  // namespace trainer
-
-namespace trainer {
 
 std::vector<std::vector<std::string>> splitDelimitedRows(std::string_view text, char separator)
 {
-    return splitRows(text, separator);
+    std::vector<std::vector<std::string>> rows;
+    const DelimitedRowSink sink = [&rows](std::vector<std::string>& cells) { rows.push_back(std::move(cells)); };
+    RowSplitter splitter(text, separator, std::numeric_limits<std::size_t>::max(), &sink);
+    splitter.run();
+    return rows;
 }
 
 }  // namespace trainer

@@ -66,9 +66,12 @@ std::string safePictureFileName(std::string_view utf8)
         stem.pop_back();
     if (stem.empty())
         stem = "картинка";
-    if (isDeviceName(stem))
-        stem = "_" + stem;
-    return stem + extension;
+    // Windows takes a device name before the first dot as that device,
+    // whatever extensions follow: "nul.tar.gz" is NUL.
+    std::string safe = stem + extension;
+    if (isDeviceName(std::string_view(safe).substr(0, safe.find('.'))))
+        safe.insert(safe.begin(), '_');
+    return safe;
 }
 
 std::string numberedFileName(std::string_view name, int n)

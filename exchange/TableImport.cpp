@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -162,6 +163,21 @@ std::string deckTopic(std::string deck)
     return out;
 }
 
+// Every row of a table with all its cells, the separator found as
+// readDelimitedRows finds it. Throws ImportError for text it refuses.
+Rows tableRows(std::string_view bytes)
+{
+    Rows rows;
+    const DelimitedOutcome outcome = readDelimitedRows(
+        bytes, std::numeric_limits<std::size_t>::max(),
+        [&rows](std::vector<std::string>& cells) { rows.push_back(std::move(cells)); });
+    if (outcome.refused == DelimitedRefusal::TooLarge)
+        throw ImportError("файл больше, чем может быть любая викторина");
+    if (outcome.refused)
+        throw ImportError("это не текст: в нём есть нулевые байты или другие управляющие знаки");
+    return rows;
+}
+
 ImportedTopics readAnki(std::string_view text, const std::string& fileTopic)
 {
     std::optional<char> separator;
@@ -194,7 +210,7 @@ ImportedTopics readAnki(std::string_view text, const std::string& fileTopic)
                 deckColumn = column;
         }
     }
-    const Rows rows = separator ? splitDelimitedRows(text, *separator) : readDelimitedRows(text);
+    const Rows rows = separator ? splitDelimitedRows(text, *separator) : tableRows(text);
     ImportCollector collector;
     std::size_t media = 0;
     const auto field = [&](std::string value) { return html ? textOfHtml(value, media) : value; };
@@ -284,7 +300,7 @@ ImportedTopics readTableImport(std::string_view bytes, const std::string& fileTo
             bytes.remove_prefix(taskfile::kUtf8Bom.size());
         return readAnki(bytes, fileTopic);
     }
-    const Rows rows = readDelimitedRows(bytes);
+    const Rows rows = tableRows(bytes);
     if (rows.empty())
         throw ImportError("в файле нет ни одной строки таблицы");
     const std::vector<std::string>& first = rows.front();

@@ -1,12 +1,15 @@
 #include "screens/PictureImport.h"
 
 #include "content/PictureFileName.h"
+#include "pictures/PictureError.h"
 #include "pictures/PictureLoader.h"
 #include "screens/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 
 #include <optional>
 
@@ -44,6 +47,30 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString& error)
 }
 
 }  // namespace
+
+QSize pictureFileSize(const QString& source)
+{
+    QImageReader reader(source);
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
+}
+
+QImage loadPictureFile(const QString& source, QSize size)
+{
+    const QFileInfo info(source);
+    const PictureLoader loader(QFile::encodeName(info.absolutePath()).toStdString());
+    return loader.load(QFile::encodeName(info.fileName()).toStdString(), size);
+}
+
+QString writeScaledCopy(const QString& source, QSize size, const QString& folder)
+{
+    const QImage image = loadPictureFile(source, size);
+    const QString target = QDir(folder).filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".png"));
+    QImageWriter writer(target, "png");
+    if (!writer.write(image))
+        throw PictureError(writer.errorString().toStdString());
+    return target;
+}
 
 QString copyWholeFile(const QString& source, const QString& target, const QString& quizFolder)
 {

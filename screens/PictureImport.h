@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <string>
@@ -24,6 +26,20 @@ struct ImportedPicture {
 // number. Nothing is written out of the quiz folder `pictureFolder` is in
 // (see writeWholeFileInside).
 ImportedPicture importPicture(const QString& source, const QString& pictureFolder);
+
+// The size in pixels of the picture file `source` as its header tells;
+// invalid when it tells none.
+QSize pictureFileSize(const QString& source);
+
+// The picture file `source` as the program decodes pictures, at no more
+// than `size` (see PictureLoader::load). Throws PictureError as load does,
+// when the program could not show it.
+QImage loadPictureFile(const QString& source, QSize size);
+
+// Writes `source` scaled to `size` as a PNG file named after it
+// ("кот.bmp" -> "кот.png") into `folder`. Returns the path written; throws
+// PictureError when the picture cannot be read or the copy written.
+QString writeScaledCopy(const QString& source, QSize size, const QString& folder);
 
 // Writes a copy of the file `source` (a regular file, a Qt resource
 // included) to `target` whole or not at all, never out of `quizFolder`

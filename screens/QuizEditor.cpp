@@ -7,6 +7,7 @@
 #include "pictures/FeedbackPictures.h"
 #include "pictures/PictureError.h"
 #include "pictures/PictureLoader.h"
+#include "pictures/PictureSizes.h"
 #include "pictures/TopicPicture.h"
 #include "screens/Accessibility.h"
 #include "screens/FocusRing.h"
@@ -30,9 +31,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -43,6 +46,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -60,9 +64,38 @@ constexpr std::size_t kMostProblemsListed = 500;
 // The size a topic picture is shown at in the main window.
 constexpr QSize kTopicPictureSize(230, 115);
 
+// The rows a message about rows left out names; the rest it counts.
+constexpr std::size_t kRowsLeftNamed = 5;
+
 QString fromUtf8(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// The bytes `text` takes in UTF-8, counted without converting it.
+std::size_t utf8Size(const QString& text)
+{
+    std::size_t bytes = 0;
+    for (const QChar unit : text) {
+        const char16_t code = unit.unicode();
+        // A surrogate pair's two units make one four-byte character.
+        bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : unit.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
+}
+
+// Why pasted or imported text was refused, for the user.
+QString delimitedRefusalText(DelimitedRefusal refusal)
+{
+    switch (refusal) {
+    case DelimitedRefusal::TooLarge:
+        return QStringLiteral("в нём больше %1 МБ, больше, чем вмещает файл заданий.")
+            .arg(kMostDelimitedBytes / (1024 * 1024));
+    case DelimitedRefusal::NotText:
+        break;
+    }
+    return QStringLiteral("это не текст: в нём есть нулевые байты или управляющие знаки, или он не в кодировке "
+                          "UTF-8 и не в Windows-1251. Сохраните таблицу как CSV или как текст с табуляциями.");
 }
 
 QPushButton* button(const QString& text, QWidget* parent, const QString& name)
@@ -672,7 +705,11 @@ void QuizEditor::choosePicture()
     if (source.isEmpty())
         return;
     const QString folder = QDir(fromUtf8(quiz_->location()->pictureRoot.string())).filePath(QStringLiteral("basa"));
-    const ImportedPicture imported = importPicture(source, folder);
+    const QTemporaryDir scratch;
+    const auto copied = pictureToCopy(source, scratch.path(), QStringLiteral("Картинка не добавлена"));
+    if (!copied)
+        return;
+    const ImportedPicture imported = importPicture(*copied, folder);
     if (!imported.error.isEmpty()) {
         reporter_.report(QStringLiteral("Картинка не добавлена: %1.").arg(imported.error));
         return;
@@ -692,12 +729,50 @@ void QuizEditor::replaceFeedbackPicture(std::size_t which)
     const QString name = fromUtf8(kFeedbackPictures[which].file).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString folder = fromUtf8(quiz_->location()->pictureRoot.string());
     const QString target = QDir(folder).filePath(name);
-    if (const QString error = copyWholeFile(source, target, folder); !error.isEmpty()) {
+    const QTemporaryDir scratch;
+    const auto copied = pictureToCopy(source, scratch.path(), QStringLiteral("Картинка не заменена"));
+    if (!copied)
+        return;
+    if (const QString error = copyWholeFile(*copied, target, folder); !error.isEmpty()) {
         reporter_.report(QStringLiteral("Картинка не заменена: %1.").arg(error));
         return;
     }
     tell(QStringLiteral("Заменена %1").arg(fromUtf8(kFeedbackPictures[which].role)));
     checkNow();
+}
+
+std::optional<QString> QuizEditor::pictureToCopy(const QString& source, const QString& scratch,
+                                                 const QString& refusal)
+{
+    const QSize size = pictureFileSize(source);
+    const QString sizeText =
+        size.isValid() ? QStringLiteral(" (%1×%2 точек)").arg(size.width()).arg(size.height()) : QString();
+    const QSize sharp = sharpPictureSize(size);
+    try {
+        if (sharp != size
+            && questions_.confirm(*this, QStringLiteral("Картинка %1 размером %2×%3 точек больше, чем программа "
+                                                        "её когда-либо покажет: самая большая рамка — %4×%5 точки, "
+                                                        "и даже на экране с двойной плотностью хватит %6×%7. "
+                                                        "Добавить вместо неё уменьшенную копию %6×%7 в формате PNG?")
+                                             .arg(QDir::toNativeSeparators(source))
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(kLargestPictureFrame.width())
+                                             .arg(kLargestPictureFrame.height())
+                                             .arg(sharp.width())
+                                             .arg(sharp.height()))) {
+            if (scratch.isEmpty())
+                throw PictureError("не создаётся временная папка");
+            return writeScaledCopy(source, sharp, scratch);
+        }
+        // Decoded as the program will show it, so that nothing it cannot show is copied.
+        loadPictureFile(source, kSharpPictureSize);
+    } catch (const PictureError& error) {
+        reporter_.report(QStringLiteral("%1: программа не может показать %2%3: %4.")
+                             .arg(refusal, QDir::toNativeSeparators(source), sizeText, fromUtf8(error.what())));
+        return std::nullopt;
+    }
+    return source;
 }
 
 void QuizEditor::addRow()
@@ -742,13 +817,25 @@ void QuizEditor::pasteFromClipboard()
 
 void QuizEditor::pasteRows(const QString& text)
 {
+    const QString refusal = QStringLiteral("Текст из буфера обмена не вставлен");
+    if (utf8Size(text) > kMostDelimitedBytes) {
+        reporter_.report(refusal + QStringLiteral(": ") + delimitedRefusalText(DelimitedRefusal::TooLarge));
+        return;
+    }
+    std::optional<RowsRead> rows;
+    {
+        const std::string bytes = text.toStdString();
+        rows = readRows(bytes, refusal);
+    }
+    if (!rows)
+        return;
     int topic = currentTopic();
     if (topic < 0) {
         addTopic();
         topic = currentTopic();
     }
     const int row = currentRow() >= 0 ? currentRow() + 1 : quiz_->itemCount(topic);
-    insertRows(readDelimitedRows(text.toStdString()), row, EditedQuiz::RowsFrom::Paste);
+    insertRows(std::move(*rows), row, EditedQuiz::RowsFrom::Paste);
 }
 
 void QuizEditor::askAndImportTable()
@@ -761,16 +848,26 @@ void QuizEditor::askAndImportTable()
 void QuizEditor::importTable(const QString& path)
 {
     const QFileInfo info(path);
+    const QString refusal = QStringLiteral("Файл %1 не импортирован").arg(QDir::toNativeSeparators(path));
     QFile file(path);
-    if (!info.isFile() || info.size() > kMaxTaskFileBytes || !file.open(QIODevice::ReadOnly)) {
-        reporter_.report(QStringLiteral("Файл %1 не читается: %2.")
-                             .arg(QDir::toNativeSeparators(path),
-                                  info.isFile() ? (info.size() > kMaxTaskFileBytes ? QStringLiteral("он слишком велик")
-                                                                                   : file.errorString())
-                                                : QStringLiteral("это не обычный файл")));
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        reporter_.report(QStringLiteral("%1: %2.").arg(refusal, info.isFile() ? file.errorString()
+                                                                                : QStringLiteral("это не обычный файл")));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    std::optional<RowsRead> rows;
+    {
+        // One byte over the limit is enough to refuse, however large the file.
+        const QByteArray bytes = file.read(static_cast<qint64>(kMostDelimitedBytes) + 1);
+        if (bytes.isEmpty() && file.error() != QFileDevice::NoError) {
+            reporter_.report(QStringLiteral("%1: %2.").arg(refusal, file.errorString()));
+            return;
+        }
+        // The file's bytes are UTF-8 or Windows-1251, as readDelimitedRows finds.
+        rows = readRows(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), refusal);
+    }
+    if (!rows)
+        return;
     if (currentTopic() < 0) {
         DocumentTopic topic;
         topic.name = info.completeBaseName().toStdString();
@@ -778,40 +875,63 @@ void QuizEditor::importTable(const QString& path)
             topic.name = "Тема " + std::to_string(quiz_->topicCount() + 1);
         quiz_->insertTopic(quiz_->topicCount(), std::move(topic));
     }
-    // The file's bytes are UTF-8 or Windows-1251, as readDelimitedRows finds.
-    insertRows(readDelimitedRows(bytes.toStdString()), quiz_->itemCount(currentTopic()),
-               EditedQuiz::RowsFrom::Import);
+    insertRows(std::move(*rows), quiz_->itemCount(currentTopic()), EditedQuiz::RowsFrom::Import);
 }
 
-void QuizEditor::insertRows(const std::vector<std::vector<std::string>>& rows, int at, EditedQuiz::RowsFrom from)
+std::optional<QuizEditor::RowsRead> QuizEditor::readRows(std::string_view bytes, const QString& refusal)
 {
-    std::vector<DocumentItem> items;
-    QStringList left;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        DocumentItem item(rows[i].size() > 0 ? rows[i][0] : std::string(),
-                          rows[i].size() > 1 ? rows[i][1] : std::string());
+    RowsRead read;
+    std::size_t rowNumber = 0;
+    const DelimitedOutcome outcome = readDelimitedRows(bytes, 2, [&](std::vector<std::string>& cells) {
+        ++rowNumber;
+        DocumentItem item(cells.size() > 0 ? std::move(cells[0]) : std::string(),
+                          cells.size() > 1 ? std::move(cells[1]) : std::string());
         auto reason = refusedQuestion(item.question());
         if (!reason)
             reason = refusedText(item.answer());
         if (reason) {
-            left << QStringLiteral("строка %1: %2").arg(i + 1).arg(fromUtf8(*reason));
-            continue;
+            if (read.left++ < kRowsLeftNamed)
+                read.firstLeft << QStringLiteral("строка %1: %2").arg(rowNumber).arg(fromUtf8(*reason));
+            return;
         }
-        items.push_back(std::move(item));
+        read.items.push_back(std::move(item));
+    });
+    if (outcome.refused) {
+        reporter_.report(refusal + QStringLiteral(": ") + delimitedRefusalText(*outcome.refused));
+        return std::nullopt;
     }
+    read.unclosedQuoteRow = outcome.unclosedQuoteRow;
+    return read;
+}
+
+void QuizEditor::insertRows(RowsRead rows, int at, EditedQuiz::RowsFrom from)
+{
     const int topic = currentTopic();
-    const int count = static_cast<int>(items.size());
+    const int count = static_cast<int>(rows.items.size());
     if (count > 0) {
-        quiz_->insertItems(topic, at, std::move(items), from);
+        quiz_->insertItems(topic, at, std::move(rows.items), from);
         itemsView_->setFocus();
         itemsView_->selectionModel()->select(
             QItemSelection(itemModel_->index(at, 0), itemModel_->index(at + count - 1, 1)),
             QItemSelectionModel::ClearAndSelect);
     }
     tell(QStringLiteral("Добавлено строк: %1").arg(count));
-    if (!left.isEmpty())
-        reporter_.report(QStringLiteral("Не добавлены строки, которые нельзя записать в файл заданий:\n%1.")
-                             .arg(left.join(QStringLiteral(";\n"))));
+
+    QStringList said;
+    if (rows.unclosedQuoteRow)
+        said << QStringLiteral("В строке %1 кавычка открывает ячейку, но нигде не закрыта: она прочитана как "
+                               "обычный знак, а всё после неё — как строки.")
+                    .arg(*rows.unclosedQuoteRow);
+    if (rows.left > 0) {
+        QString text = QStringLiteral("Не добавлены строки, которые нельзя записать в файл заданий (всего %1):\n%2")
+                           .arg(rows.left)
+                           .arg(rows.firstLeft.join(QStringLiteral(";\n")));
+        const std::size_t unnamed = rows.left - static_cast<std::size_t>(rows.firstLeft.size());
+        text += unnamed > 0 ? QStringLiteral(";\nи ещё %1.").arg(unnamed) : QStringLiteral(".");
+        said << text;
+    }
+    if (!said.isEmpty())
+        reporter_.report(said.join(QStringLiteral("\n\n")));
 }
 
 bool QuizEditor::save()

@@ -13,11 +13,13 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QLabel;
 class QLineEdit;
@@ -133,10 +135,14 @@ public:
     // (a spreadsheet's copy) as items after the current row of the topic
     // shown: the first cell of a row is its question, the second its
     // answer. Rows with a text a task file line cannot hold are left out,
-    // and the user is told which and why.
+    // and the user is told which and why, the first few by row. Text that
+    // is not text (NUL bytes, control characters) or larger than any task
+    // file is refused whole with one message, the quiz unchanged; a quote
+    // never closed is told with its row.
     void pasteRows(const QString& text);
     // Imports a CSV or TSV file's rows as pasteRows does, into the topic
-    // shown, or into a new topic named after the file when there is none.
+    // shown, or into a new topic named after the file when there is none;
+    // a file refused leaves the quiz unchanged.
     void importTable(const QString& path);
     // «Импорт…»: the topics of a vocabulary file (KVTML), a table of
     // topics, questions and answers, or Anki's text export, added after
@@ -194,14 +200,30 @@ private:
     void moveTopic(int by);
     void choosePicture();
     void replaceFeedbackPicture(std::size_t which);
+    // The picture file to copy into the quiz for `source`: itself, or, when
+    // it is larger than the program ever shows and the user agrees, a
+    // smaller PNG copy written into the folder `scratch`. Nothing when the
+    // program could not show it, which is reported after `refusal`.
+    std::optional<QString> pictureToCopy(const QString& source, const QString& scratch, const QString& refusal);
     void addRow();
     void removeRows();
     void moveRow(int by);
     void pasteFromClipboard();
-    // Inserts `rows` (question, answer, anything more left out) as items of
-    // the topic shown at row `at`, one step named for where they come from;
-    // rows a task file line cannot hold are left out and reported.
-    void insertRows(const std::vector<std::vector<std::string>>& rows, int at, EditedQuiz::RowsFrom from);
+    // The items of delimited text, rows a task file line cannot hold left
+    // out and counted.
+    struct RowsRead {
+        std::vector<DocumentItem> items;
+        QStringList firstLeft;  // the first rows left out, with why
+        std::size_t left = 0;   // rows left out
+        std::optional<std::size_t> unclosedQuoteRow;
+    };
+    // Reads the rows of `bytes` (question, answer, anything more left out);
+    // nothing when they are refused, which is reported as `refusal`
+    // followed by why.
+    std::optional<RowsRead> readRows(std::string_view bytes, const QString& refusal);
+    // Inserts the items read as items of the topic shown at row `at`, one
+    // step named for where they come from, and tells the rows left out and an unclosed quote.
+    void insertRows(RowsRead rows, int at, EditedQuiz::RowsFrom from);
     void askAndImportTable();
     // After a change: the title follows, and the checks run in the
     // background once typing pauses.

@@ -106,7 +106,7 @@ TEST(CheckerBinary, fileOfAMillionLinesGivesAShortReportInBoundedMemory)
     EXPECT_LT(run.out.size(), 4096u) << run.out.substr(0, 4096);
     EXPECT_NE(run.out.find("строки 3, 4, 5, 6, 7 и ещё 1048569: замечание: пустой вопрос"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\nИтого: тем: 1, без ошибок: 0, ошибок: 1, замечаний: 2097148.\n"), std::string::npos)
+    EXPECT_NE(run.out.find("\nИтого: тем: 1, без ошибок: 0, ошибок: 1, замечаний: 2097149.\n"), std::string::npos)
         << run.out;
     if (!kAddressSanitizer) {
         // Reading the million items for authors takes most of it; the
@@ -116,12 +116,14 @@ TEST(CheckerBinary, fileOfAMillionLinesGivesAShortReportInBoundedMemory)
 
     const CommandRun json = runBinary(folder.path(), "--json", output.path());
     EXPECT_EQ(json.status, 1) << json.err;
-    EXPECT_LT(json.out.size(), 25 * bytes.size());
+    EXPECT_LT(json.out.size(), 65536u);
     const nlohmann::json document = nlohmann::json::parse(json.out);
-    EXPECT_EQ(document["topics"][0]["items"].size(), 1048574u);
-    ASSERT_EQ(document["problems"].size(), 4u);
-    EXPECT_EQ(document["problems"][1]["count"], 1048574);
-    EXPECT_EQ(document["problems"][1]["lines"], nlohmann::json({3, 4, 5, 6, 7}));
+    EXPECT_EQ(document["topics"][0]["itemCount"], 1048574);
+    EXPECT_EQ(document["topics"][0]["items"].size(), 255u);
+    ASSERT_EQ(document["problems"].size(), 5u);
+    EXPECT_EQ(document["problems"][0]["kind"], "too_many_items");
+    EXPECT_EQ(document["problems"][2]["count"], 1048574);
+    EXPECT_EQ(document["problems"][2]["lines"], nlohmann::json({3, 4, 5, 6, 7}));
 }
 
 // Under a memory limit the check ends with a message and the status of a

@@ -213,6 +213,37 @@ TEST(CheckerCommand, sameProblemOnManyLinesIsListedOnceWithItsFirstLinesAndACoun
     EXPECT_EQ(problems[0]["lines"], nlohmann::json({8, 9, 10, 11, 12}));
 }
 
+// A file of 200 000 items with empty answers and 1 500 topics: the JSON
+// lists each problem once with its count, the first 255 items of a topic
+// and the first 1 000 topics, and counts the rest.
+TEST(CheckerCommand, jsonOfAHugeFileStaysSmall)
+{
+    std::string items;
+    for (int i = 0; i < 200000; ++i)
+        items += "q" + std::to_string(i) + "-\n";
+    std::string bytes = block("Большая", "t.bmp", items);
+    for (int i = 0; i < 1499; ++i)
+        bytes += block("Т" + std::to_string(i), "t.bmp", fiveItems());
+    const TaskFolder folder;
+    folder.writeTaskFile(bytes);
+
+    const CommandRun run = check({"--json", folder.path().string()});
+
+    EXPECT_LT(run.out.size(), 400000u);
+    const nlohmann::json document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["topicCount"], 1500);
+    ASSERT_EQ(document["topics"].size(), 1000u);
+    EXPECT_EQ(document["topics"][0]["itemCount"], 200000);
+    ASSERT_EQ(document["topics"][0]["items"].size(), 255u);
+    EXPECT_EQ(document["topics"][0]["items"][254]["question"], "q254");
+    EXPECT_EQ(document["topics"][999]["name"], "Т998");
+    EXPECT_EQ(document["topics"][999]["items"].size(), 5u);
+    ASSERT_EQ(document["problems"].size(), 2u);
+    EXPECT_EQ(document["problems"][0]["kind"], "too_many_items");
+    EXPECT_EQ(document["problems"][1]["kind"], "empty_answer");
+    EXPECT_EQ(document["problems"][1]["count"], 200000);
+}
+
 TEST(CheckerCommand, listStopsAtAHundredDifferentProblemsOfEachSeverityAndCountsTheRest)
 {
     // 150 different cut texts, 150 topics with too few items.

@@ -24,6 +24,15 @@ std::string describe(const std::vector<DocumentProblem>& problems)
     return text;
 }
 
+// `count` item lines, each with an answer of its own.
+std::string items(int count)
+{
+    std::string lines;
+    for (int i = 1; i <= count; ++i)
+        lines += "q" + std::to_string(i) + "-" + std::to_string(i) + "\n";
+    return lines;
+}
+
 struct PlacedCase {
     const char* name;
     std::string taskFile;
@@ -61,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacedCase{"duplicateAnswerNamesTheRowOfTheFirst",
                    block("A", "t.bmp", fiveItems()) + block("B", "t.bmp", "a-1\nb-2\nc-3\nd-1\ne-5\n"),
                    Kind::DuplicateAnswer, DocumentPlace{1, 3}, "уже есть в строке 1:"},
+        PlacedCase{"tooManyItemsOnTheTopic", block("A", "t.bmp", fiveItems()) + block("B", "t.bmp", items(256)),
+                   Kind::TooManyItems, DocumentPlace{1, std::nullopt}, "вопросов: 256, больше 255"},
         PlacedCase{"tooFewItemsOnTheTopic", block("A", "t.bmp", fiveItems()) + block("B", "t.bmp", "a-1\n"),
                    Kind::TooFewItems, DocumentPlace{1, std::nullopt}, "вопросов: 1"},
         PlacedCase{"longAnswerCutOnItsRow", block("A", "t.bmp", fiveItems() + "f-" + std::string(40, 'z') + "\n"),

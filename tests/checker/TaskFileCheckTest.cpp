@@ -65,6 +65,15 @@ TEST_P(ProblemKindTest, isTheOnlyProblemReportedWithItsLineTopicAndStatus)
 
 const auto noChange = std::function<void(const TaskFolder&)>();
 
+// `count` item lines, each with an answer of its own.
+std::string items(int count)
+{
+    std::string lines;
+    for (int i = 1; i <= count; ++i)
+        lines += "q" + std::to_string(i) + "-" + std::to_string(i) + "\n";
+    return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Checker, ProblemKindTest,
     ::testing::Values(
@@ -83,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                     block("A", "t.bmp", fiveItems()) + block("B", "t.bmp", "a-1\nb-2\nc-3\nd-4\n"), noChange,
                     Kind::TooFewItems, 9, 1, "вопросов: 4", 1},
         ProblemCase{"topicWithoutItems", block("T", "t.bmp", ""), noChange, Kind::TooFewItems, 1, 0, "вопросов: 0", 1},
+        ProblemCase{"tooManyItemsSaysWhatThePlayersAsk", block("A", "t.bmp", fiveItems()) + block("B", "t.bmp", items(305)),
+                    noChange, Kind::TooManyItems, 9, 1, "вопросов: 305, больше 255: эта программа задаст все 305, "
+                    "а программы, которые считают вопросы одним байтом, — только 49", 0},
         ProblemCase{"topicPictureMissing", block("T", "nope.bmp", fiveItems()), noChange, Kind::PictureMissing, 2, 0,
                     "«Cannot open file basa/nope.bmp»", 1},
         ProblemCase{"emptyPictureLine", block("T", "", fiveItems()), noChange, Kind::PictureMissing, 2, 0,
@@ -156,6 +168,21 @@ TEST(TaskFileCheck, problemsStandByLineWithFileWideOnesLast)
     for (std::size_t i = 0; i < check.problems.size(); ++i)
         EXPECT_EQ(check.problems[i].kind, expected[i]) << i;
     EXPECT_EQ(check.problems[3].line, 13u);
+}
+
+TEST(TaskFileCheck, mostItemsATopicHoldsAndEmptyAnswersAreNoDuplicates)
+{
+    const TaskFolder folder;
+    // 255 items: as many as a topic may hold. Two empty answers are each
+    // an empty answer, not the same answer twice.
+    folder.writeTaskFile(block("T", "t.bmp", items(253) + "x-\ny-\n"));
+
+    const TaskFileCheck check = checkQuiz(quizInFolder(folder.path()));
+
+    ASSERT_EQ(check.problems.size(), 2u) << describe(check.problems);
+    EXPECT_EQ(check.problems[0].kind, Kind::EmptyAnswer);
+    EXPECT_EQ(check.problems[1].kind, Kind::EmptyAnswer);
+    EXPECT_EQ(check.problems[1].line, 257u);
 }
 
 TEST(TaskFileCheck, topicsWithoutErrorsLeaveOutTopicsWithErrorsAndAllWhenAQuizPictureFails)

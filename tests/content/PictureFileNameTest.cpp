@@ -18,6 +18,14 @@ void PrintTo(const NameCase& c, std::ostream* os)
     *os << c.name;
 }
 
+std::string repeat(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 class SafePictureFileNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(SafePictureFileNameTest, givesANameLinuxWindowsAndWindows1251AllTake)
@@ -35,13 +43,26 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"trailingDotsAndSpacesGo", "кот. . ", "кот"},
                       NameCase{"deviceNameGetsAPrefix", "con.bmp", "_con.bmp"},
                       NameCase{"deviceNameWithANumber", "COM1.png", "_COM1.png"},
+                      NameCase{"deviceNameWithoutAnExtension", "Aux", "_Aux"},
+                      NameCase{"lastNumberedDeviceName", "lpt9.bmp", "_lpt9.bmp"},
+                      NameCase{"portZeroIsNoDevice", "com0.bmp", "com0.bmp"},
+                      NameCase{"deviceNameBeforeTwoExtensions", "NUL.tar.gz", "_NUL.tar.gz"},
+                      NameCase{"deviceNameBeforeAnotherDot", "con.tar.png", "_con.tar.png"},
+                      NameCase{"deviceNameBeforeDotsWithoutAPictureExtension", "COM1.x.y", "_COM1.x.y"},
+                      NameCase{"deviceNameLaterIsNoDevice", "кот.con.png", "кот.con.png"},
                       NameCase{"aLongerNameIsNoDevice", "console.png", "console.png"},
                       NameCase{"emptyStemGetsAName", ".png", "картинка.png"},
                       NameCase{"nothingLeft", "...", "картинка"},
                       NameCase{"longStemCutBeforeTheExtension", std::string(70, 'x') + ".bmp",
                                std::string(64, 'x') + ".bmp"},
                       NameCase{"longCyrillicStemCutOnACharacter", std::string(140, 'a') + "ж.bmp",
-                               std::string(64, 'a') + ".bmp"}),
+                               std::string(64, 'a') + ".bmp"},
+                      // 64 characters kept, a Cyrillic letter whole, though
+                      // they take 65 bytes.
+                      NameCase{"stemCutAtSixtyFourCharactersNotBytes", std::string(63, 'a') + "жж.bmp",
+                               std::string(63, 'a') + "ж.bmp"},
+                      NameCase{"cyrillicStemOfSixtyFourCharactersStays", repeat("ё", 64) + ".png",
+                               repeat("ё", 64) + ".png"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
 TEST(NumberedFileName, goesBeforeTheExtension)
