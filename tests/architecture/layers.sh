@@ -7,6 +7,8 @@
 #             checker's reports or command line), and Qt Widgets;
 #   app       the program's command line: content and the standard library;
 #             main.cpp: the windows too;
+#   classroom content, quiz and the standard library;
+#   delivery  classroom and Qt Core;
 #   checker   content, quiz and pictures, never the windows or the
 #             program's command line.
 # Inside a layer, an arrow never runs back up either: the reader's pieces
@@ -57,6 +59,10 @@ forbid screens 'checker/(CheckReport|CheckerCommand)' "may ask the checks of a t
 forbid app/CommandLine.h 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid app/CommandLine.cpp 'quiz/|pictures/|screens/|checker/|Q[A-Za-z]' "must use content and the standard library only"
 forbid checker 'screens/|app/|ui_' "must not use the windows or the program's command line"
+forbid classroom 'pictures/|screens/|app/|checker/|delivery/|Q[A-Za-z]' "must use content, quiz and the standard library only"
+forbid delivery 'pictures/|screens/|app/|checker/|QtWidgets|QtGui|Q(Widget|Gui|Application|Image|Pixmap|Painter)' "must use the attempts' floor and Qt Core only"
+forbid content 'classroom/|delivery/' "must not use the attempts' floors above it"
+forbid quiz 'classroom/|delivery/' "must not use the attempts' floors above it"
 only content 'content/TaskFileReader\.h' "only the reader and what reads a quiz include the reader's header" \
   TaskFileReader.cpp TaskDocument.cpp QuizLocation.h QuizLocation.cpp
 only screens 'screens/Unit[0-9]\.h' "only the windows, Navigation and TrainerProgram include a window's header" \

@@ -1,0 +1,84 @@
+#include "delivery/Delivery.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace trainer {
+namespace {
+
+// Copies tried under other names before the delivery gives up.
+constexpr int kMaxCopies = 100;
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+std::string copyName(const std::string& fileName, int copy)
+{
+    if (copy == 0)
+        return fileName;
+    const std::size_t dot = fileName.rfind('.');
+    const std::size_t at = dot == std::string::npos ? fileName.size() : dot;
+    return fileName.substr(0, at) + "-" + std::to_string(copy) + fileName.substr(at);
+}
+
+}  // namespace
+
+QString deliverFile(const QString& folder, const std::string& fileName, const std::string& text)
+{
+    const std::string base = folder.toStdString() + "/";
+    for (int copy = 0; copy < kMaxCopies; ++copy) {
+        const std::string path = base + copyName(fileName, copy);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errorText(errno);
+        }
+        std::size_t written = 0;
+        int error = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = errno;
+                break;
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != ENOSYS)
+            error = errno;
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        if (error != 0) {
+            // What is there is cut short; the teacher's view skips it, and
+            // the attempt goes again under the next name.
+            return errorText(error);
+        }
+        return {};
+    }
+    return QStringLiteral("в папке уже есть %1 файлов с именем этой попытки").arg(kMaxCopies);
+}
+
+DeliveryReport deliverOutbox(const Outbox& outbox)
+{
+    DeliveryReport report;
+    for (const OutboxEntry& entry : outbox.entries()) {
+        const QString problem = deliverFile(entry.resultsFolder, entry.fileName, entry.text);
+        if (problem.isEmpty() && outbox.remove(entry)) {
+            ++report.delivered;
+        } else {
+            ++report.waiting;
+            if (!problem.isEmpty())
+                report.problem = problem;
+        }
+    }
+    return report;
+}
+
+}  // namespace trainer
