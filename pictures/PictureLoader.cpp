@@ -121,7 +121,7 @@ RegularFile PictureLoader::open(std::string_view name) const
     return file;
 }
 
-QImage PictureLoader::load(std::string_view name, QSize shown) const
+QByteArray PictureLoader::readBytes(std::string_view name) const
 {
     RegularFile file = open(name);
     QByteArray bytes;
@@ -137,6 +137,23 @@ QImage PictureLoader::load(std::string_view name, QSize shown) const
         if (bytes.size() > kMaxFileBytes)
             throw notValid();
     }
+    return bytes;
+}
+
+bool PictureLoader::keepInMemory(std::string_view name)
+{
+    try {
+        kept_[std::string(name)] = readBytes(name);
+        return true;
+    } catch (const PictureError&) {
+        return false;
+    }
+}
+
+QImage PictureLoader::load(std::string_view name, QSize shown) const
+{
+    const auto kept = kept_.find(std::string(name));
+    QByteArray bytes = kept != kept_.end() ? kept->second : readBytes(name);
     if (isCutBitmap(bytes, bytes.size()))
         throw notValid();
 
