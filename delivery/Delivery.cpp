@@ -56,8 +56,11 @@ QString deliverFile(const QString& folder, const std::string& fileName, const st
         if (::close(fd) != 0 && error == 0)
             error = errno;
         if (error != 0) {
-            // What is there is cut short; the teacher's view skips it, and
-            // the attempt goes again under the next name.
+            // The file made here a moment ago is cut short: it goes, so that
+            // a full folder does not fill with empty names. Where it cannot
+            // be removed the teacher's view skips it, and the attempt goes
+            // again under the next name.
+            ::unlink(path.c_str());
             return errorText(error);
         }
         return {};

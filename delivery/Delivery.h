@@ -20,8 +20,9 @@ struct DeliveryReport {
 // file of that name is there already, under the same name with "-1",
 // "-2", … before ".txt". The file is made only if it does not exist
 // (O_EXCL), is never a link followed, and is synced before it is called
-// delivered; nothing in the folder is read, listed or overwritten. Returns
-// an empty text, or why it failed.
+// delivered; nothing in the folder is read, listed or overwritten. A file
+// it made whose write fails (a full folder) is removed again. Returns an
+// empty text, or why it failed.
 QString deliverFile(const QString& folder, const std::string& fileName, const std::string& text);
 
 // Delivers every entry of `outbox`, oldest first, and removes each one

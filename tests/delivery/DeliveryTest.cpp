@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,6 +112,28 @@ TEST_F(DeliveryTest, WhatCannotGoWaitsInTheOutboxAndGoesOnceTheFolderIsThere)
     EXPECT_EQ(done.waiting, 0u);
     EXPECT_EQ(filesIn(results), 1u);
     EXPECT_TRUE(outbox.entries().empty());
+}
+
+TEST_F(DeliveryTest, AWriteThatFailsLeavesNoFileBehindAndTheAttemptGoesLaterUnderItsName)
+{
+    std::filesystem::create_directory(results);
+    const AttemptRecord record = sampleAttempt("a1");
+    const std::string text = attemptFileText(record);
+    // A folder that fills up: no file may grow beyond 64 bytes.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int retry = 0; retry < 3; ++retry)
+        EXPECT_FALSE(deliverFile(qPath(results), attemptFileName(record), text).isEmpty());
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(filesIn(results), 0u);
+
+    ASSERT_TRUE(deliverFile(qPath(results), attemptFileName(record), text).isEmpty());
+    EXPECT_EQ(fileText(results / attemptFileName(record)), text);
 }
 
 TEST_F(DeliveryTest, ADropFolderTakesAttemptsThatItsPupilsCannotList)
