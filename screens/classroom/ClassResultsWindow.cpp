@@ -275,7 +275,7 @@ void ClassResultsWindow::refill()
                                             rows_[std::size_t(chosen)].topic
                                       : std::string();
     rows_ = results_.rows(filter());
-    TextTable table{{"Ученик", "Класс", "Викторина", "Тема", "Последний (ошибок из вопросов)", "Лучший", "Попыток"}};
+    TextTable table{{"Ученик", "Класс", "Викторина", "Тема", "Ошибок: последняя", "Ошибок: лучшая", "Попыток"}};
     int again = -1;
     for (const PupilTopicRow& row : rows_) {
         if (row.className + "\n" + row.pupil + "\n" + row.quiz + "\n" + row.topic == chosenKey)
@@ -284,6 +284,7 @@ void ClassResultsWindow::refill()
                          row.best ? resultText(*row.best) : "—", std::to_string(row.attempts)});
     }
     rowsModel_->setTable(std::move(table));
+    rowsView_->resizeColumnsToContents();
     if (again >= 0)
         rowsView_->setCurrentIndex(rowsModel_->index(again, 0));
     rowChosen();
@@ -300,12 +301,13 @@ void ClassResultsWindow::rowChosen()
     }
     const PupilTopicRow& row = rows_[static_cast<std::size_t>(chosen)];
     const AttemptFilter admitted = filter();
-    TextTable attempts{{"Начало", "Конец", "Викторина", "Тема", "Режим", "Ошибок из вопросов", "Компьютер"}};
+    TextTable attempts{{"Начало", "Конец", "Викторина", "Тема", "Режим", "Ошибок", "Компьютер"}};
     for (const AttemptRecord* record : results_.attemptsOf(row.pupil, row.className, admitted))
         attempts.push_back({startTimeText(record->attempt.started), startTimeText(record->attempt.ended),
                             record->quiz, record->attempt.topic, record->attempt.modeName, resultText(*record),
                             record->machine});
     attemptsModel_->setTable(std::move(attempts));
+    attemptsView_->resizeColumnsToContents();
     attemptsTitle_->setText(QStringLiteral("Попытки ученика %1").arg(QString::fromStdString(row.pupil)));
 
     TextTable missed{{"Вопрос", "Верный ответ", "Ошиблись", "Отвечали"}};
@@ -313,6 +315,7 @@ void ClassResultsWindow::rowChosen()
         missed.push_back({question.question, question.rightAnswer, std::to_string(question.missed),
                           std::to_string(question.asked)});
     missedModel_->setTable(std::move(missed));
+    missedView_->resizeColumnsToContents();
     missedTitle_->setText(QStringLiteral("Вопросы темы «%1», в которых класс ошибался чаще всего")
                               .arg(QString::fromStdString(row.topic)));
 }

@@ -170,11 +170,15 @@ mkdir -p "$share/full"
 if mount -t tmpfs -o size=16k,mode=0777 tmpfs "$share/full" 2>/dev/null; then
   tmpfs_mounted=1
   head -c 12288 /dev/zero >"$share/full/filler.bin"
-  pupil full "Полная" 8 "$mount/full" >"$work/full.log" 2>&1 &
-  full_pid=$!
-  sleep 4
+  pupil full "Полная" 8 "$mount/full" 6 >"$work/full.log" 2>&1 && fail "eight attempts went into a full folder"
+  [ -z "$(find "$share/full" -type f -size -1c)" ] || fail "a failed write left an empty file in the full folder"
+  waiting="$(find "$work/homes/full/data/quiz-trainer/outbox" -name '*.attempt' | wc -l)"
+  arrived="$(find "$share/full" -name '*.txt' | wc -l)"
+  [ $((waiting + arrived)) -ge 8 ] || fail "attempts were lost while the folder was full: $arrived arrived, $waiting wait"
   rm -f "$share/full/filler.bin"
-  wait "$full_pid" || fail "attempts kept while the folder was full did not go once it had room"
+  # The next start of the program sends what waits.
+  pupil full "Полная" 0 "$mount/full" >>"$work/full.log" 2>&1 ||
+    fail "attempts kept while the folder was full did not go once it had room"
   expect_count "$mount/full" 8 1
   umount "$share/full"
   tmpfs_mounted=""
