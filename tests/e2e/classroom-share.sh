@@ -167,9 +167,10 @@ expect_count "$mount/drop" 5 1
 
 step "fault: the results folder full"
 mkdir -p "$share/full"
-if mount -t tmpfs -o size=16k,mode=0777 tmpfs "$share/full" 2>/dev/null; then
+if mount -t tmpfs -o size=64k,mode=0777 tmpfs "$share/full" 2>/dev/null; then
   tmpfs_mounted=1
-  head -c 12288 /dev/zero >"$share/full/filler.bin"
+  # Room for one attempt file (a 4 KiB block) beside the filler; sixteen once it goes.
+  head -c 61440 /dev/zero >"$share/full/filler.bin"
   pupil full "Полная" 8 "$mount/full" 6 >"$work/full.log" 2>&1 && fail "eight attempts went into a full folder"
   [ -z "$(find "$share/full" -type f -size -1c)" ] || fail "a failed write left an empty file in the full folder"
   waiting="$(find "$work/homes/full/data/quiz-trainer/outbox" -name '*.attempt' | wc -l)"
@@ -193,18 +194,19 @@ killed_pid=$!
 sleep 0.4
 kill -9 "$killed_pid"
 wait "$killed_pid" 2>/dev/null
-kept="$(find "$work/homes/k/data/quiz-trainer/outbox" -name '*.attempt' 2>/dev/null | wc -l)"
-delivered_ids="$(grep -h '^id' -r "$share/killed" 2>/dev/null | sort -u | wc -l)"
-step "killed with $kept attempts in the outbox and $delivered_ids in the folder"
+outbox="$work/homes/k/data/quiz-trainer/outbox"
+kept="$(find "$outbox" -name '*.attempt' -printf '%f\n' 2>/dev/null | sed 's/\.attempt$//')"
+step "killed with $(printf '%s' "$kept" | grep -c .) attempts in the outbox"
 pupil k "Убитый" 0 "$folder" >>"$work/killed.log" 2>&1 || fail "the next start did not deliver the outbox"
-[ -z "$(find "$work/homes/k/data/quiz-trainer/outbox" -name '*.attempt')" ] || fail "the outbox is not empty"
-made=$((kept + delivered_ids))
+[ -z "$(find "$outbox" -name '*.attempt')" ] || fail "the outbox is not empty"
+for id in $kept; do
+  grep -rqx "конец	$id" "$share/killed" || fail "attempt $id, in the outbox at the kill, did not arrive whole"
+done
+# Each whole file ends with its id; an attempt copied twice (killed between
+# the copy and the outbox's clean-up) is counted once.
+whole="$(grep -rhx 'конец	.*' "$share/killed" | sort -u | wc -l)"
 counted="$(count "$folder")"
-ids="$(grep -h '^id' -r "$share/killed" | sort -u | wc -l)"
-# Attempts delivered and still in the outbox at the kill may overlap (a
-# copy made before the outbox was cleaned); the view counts each id once.
-[ "$ids" -ge "$delivered_ids" ] && [ "$ids" -le "$made" ] && grep -qx "attempts $ids" <<<"$counted" ||
-  fail "after the kill: $ids ids in the folder, $made at most made, the view counted: $counted"
+grep -qx "attempts $whole" <<<"$counted" || fail "after the kill: $whole attempts in whole files, the view counted: $counted"
 
 # --- 3. the program while the server is stopped ----------------------------
 step "the program on the share, its pupil's form, then the server stopped"
