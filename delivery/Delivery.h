@@ -21,8 +21,11 @@ struct DeliveryReport {
 // "-2", … before ".txt". The file is made only if it does not exist
 // (O_EXCL), is never a link followed, and is synced before it is called
 // delivered; nothing in the folder is read, listed or overwritten. A file
-// it made whose write fails (a full folder) is removed again. Returns an
-// empty text, or why it failed.
+// it made whose write fails (a full folder) is removed again. The file is
+// written by a child process, so that a folder that hangs never keeps the
+// program from ending: a child still waiting then finishes on its own, and
+// its attempt, still in the outbox, may arrive twice. Returns an empty
+// text, or why it failed.
 QString deliverFile(const QString& folder, const std::string& fileName, const std::string& text);
 
 // Delivers every entry of `outbox`, oldest first, and removes each one

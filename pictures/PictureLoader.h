@@ -47,8 +47,8 @@ public:
     void check(std::string_view name) const;
 
     // Reads the picture file `name` now and keeps its bytes, so that load()
-    // takes that picture from memory from then on and never from its
-    // folder, which may be a network folder that hangs. False, with nothing
+    // and check() take that picture from memory from then on and never
+    // from its folder, which may be a network folder that hangs. False, with nothing
     // kept, when the file cannot be read; load() then reports it as usual.
     bool keepInMemory(std::string_view name);
 

@@ -2,6 +2,7 @@
 
 #include "classroom/AttemptRecord.h"
 #include "pictures/FeedbackPictures.h"
+#include "pictures/PictureNames.h"
 #include "screens/classroom/ClassResultsWindow.h"
 #include "screens/classroom/PupilForm.h"
 #include "screens/classroom/ResultsFolder.h"
@@ -60,7 +61,7 @@ void ClassroomSession::quizOpened(const QuizLocation& quiz, const std::vector<tz
         for (const FeedbackPictureFacts& facts : kFeedbackPictures)
             pictures.keepInMemory(facts.file);
         for (const tzadanie& topic : topics)
-            pictures.keepInMemory(topic.picture);
+            pictures.keepInMemory(topicPictureName(topic));
     }
     showStatus();
 }

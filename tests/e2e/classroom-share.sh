@@ -227,7 +227,7 @@ smbd_kill STOP
 # Each Enter skips a question; after the last one the attempt ends, its
 # delivery hangs on the stopped server, and the results window comes.
 items="$(iconv -f cp1251 -t utf-8 "$sample/1.txt" | tr -d '\r' | awk 'NR > 2 && /^#/ {exit} NR > 2 {n++} END {print n}')"
-for _ in $(seq 1 "$items"); do
+for _ in $(seq 2 "$items"); do
   send_key "$quiz_window" Return
 done
 started_ms=$(date +%s%3N)

@@ -104,10 +104,12 @@ samba_share_start() {
   export XDG_RUNTIME_DIR="$1/run"
   mkdir -p "$XDG_RUNTIME_DIR/gvfs"
   chmod 700 "$XDG_RUNTIME_DIR"
-  /usr/libexec/gvfsd --replace --no-fuse >"$samba_work/gvfsd.log" 2>&1 &
+  # Each in a session of its own: ending, gvfs signals its whole process
+  # group, which would otherwise be the caller's.
+  setsid /usr/libexec/gvfsd --replace --no-fuse >"$samba_work/gvfsd.log" 2>&1 &
   gvfsd_pid=$!
   sleep 0.5
-  /usr/libexec/gvfsd-fuse "$XDG_RUNTIME_DIR/gvfs" -f >"$samba_work/gvfsd-fuse.log" 2>&1 &
+  setsid /usr/libexec/gvfsd-fuse "$XDG_RUNTIME_DIR/gvfs" -f >"$samba_work/gvfsd-fuse.log" 2>&1 &
   fuse_pid=$!
   printf '%s\n%s\n%s\n' "$kSambaUser" WORKGROUP "$kSambaPassword" |
     timeout 60 gio mount "smb://127.0.0.1:$kSambaPort/$kSambaShare" >"$samba_work/gio.log" 2>&1 ||

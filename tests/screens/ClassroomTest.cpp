@@ -5,6 +5,7 @@
 #include "classroom/ClassFolderReader.h"
 #include "screens/classroom/ClassResultsWindow.h"
 #include "screens/classroom/ClassroomSession.h"
+#include "pictures/PictureNames.h"
 #include "screens/classroom/PupilForm.h"
 
 #include <QApplication>
@@ -116,7 +117,7 @@ private slots:
         qunsetenv("XDG_CONFIG_DIRS");
         home_ = std::make_unique<TemporaryHome>();
         quiz_ = std::make_unique<QuizFolder>();
-        quiz_->writeQuiz({{kTopic, QStringLiteral("basa/1.bmp"), 5}});
+        quiz_->writeQuiz({{kTopic, QStringLiteral("1.bmp"), 5}});
         quiz_->writeFeedbackPictures();
     }
     void cleanup()
@@ -173,6 +174,10 @@ private slots:
         windows.finishAttempt(1);
         QVERIFY(windows.form3.isVisible());
         QVERIFY(windows.reporter.messages.isEmpty());
+        // The topic's picture too, should its row be made or checked again.
+        const std::string picture = topicPictureName(windows.state.topics.front());
+        windows.program.pictures.check(picture);
+        QVERIFY(!windows.program.pictures.load(picture).isNull());
 
         // The second attempt of the run asks nothing; an abandoned one counts too.
         QTest::mouseClick(TrainerWindows::control<QPushButton>(windows.form3, "Button1"), Qt::LeftButton);
