@@ -69,7 +69,7 @@ step "the class typed, Enter: the quiz window reads its first question"
 xdotool type --delay 50 "7B"
 press Return
 wait_for_window "$topic" >/dev/null
-expect_containing "Задание № 1"
+expect "Задание No 1 heading."
 
 step "the attempt abandoned reaches the results folder"
 close_window "$(wait_for_window "$topic")"
