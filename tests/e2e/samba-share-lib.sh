@@ -46,7 +46,8 @@ smbd_kill() {
 
 start_smbd() {
   [ -n "$samba_conf" ] || fail "start_smbd before samba_share_start"
-  smbd --foreground --no-process-group --configfile="$samba_conf" >>"$samba_work/smbd.out" 2>&1 &
+  # In a session of its own: ending, smbd signals its process group.
+  setsid smbd --foreground --no-process-group --configfile="$samba_conf" >>"$samba_work/smbd.out" 2>&1 &
   smbd_pid=$!
   local deadline=$((SECONDS + kSambaWait))
   until smbclient -p "$kSambaPort" -U "$kSambaUser%$kSambaPassword" "//127.0.0.1/$kSambaShare" -c ls \
