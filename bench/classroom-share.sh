@@ -49,17 +49,19 @@ now_ms() { date +%s%3N; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 : >"$work/view" >"$work/cat" >"$work/refresh" >"$work/list"
+expected="$count"
 for _ in $(seq "$rounds"); do
   start="$(now_ms)"
   "$tool" read "$folder" >"$work/read.out" || fail "the view's look failed"
   echo $(($(now_ms) - start)) >>"$work/view"
   read -r _ _ attempts <"$work/read.out"
-  [ "$attempts" -eq "$count" ] || fail "the view read $attempts attempts of $count"
+  [ "$attempts" -eq "$expected" ] || fail "the view read $attempts attempts of $expected"
   start="$(now_ms)"
   cat "$folder"/* >/dev/null || fail "cat failed"
   echo $(($(now_ms) - start)) >>"$work/cat"
   "$tool" list "$folder" | awk '{ print $2 }' >>"$work/list"
   "$tool" refresh "$folder" 1 | awk '{ print $2 }' >>"$work/refresh" || fail "the refresh did not find the new file"
+  expected=$((expected + 1))
 done
 echo "share-read $(median <"$work/view") $(median <"$work/cat")"
 echo "share-refresh $(median <"$work/refresh") $(median <"$work/list")"

@@ -88,12 +88,17 @@ FolderLook ClassFolderReader::lookAgain()
                     continue;
                 if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK)
                     continue;
-                struct stat status {};
-                if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
-                    continue;
+                // A file cut short when last read is read again only once
+                // its size has changed; any other file is opened straight
+                // away, which tells its kind and size in one call less on
+                // a network folder.
                 const auto pending = cutShort_.find(name);
-                if (pending != cutShort_.end() && pending->second == static_cast<std::uintmax_t>(status.st_size))
-                    continue;
+                if (pending != cutShort_.end()) {
+                    struct stat status {};
+                    if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+                        pending->second == static_cast<std::uintmax_t>(status.st_size))
+                        continue;
+                }
                 std::uintmax_t size = 0;
                 bool tooLarge = false;
                 const std::optional<std::string> bytes =
