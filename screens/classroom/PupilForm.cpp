@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kMaxNameCharacters = 100;
 constexpr int kMaxClassCharacters = 20;
+// Wide enough for the title and a long name.
+constexpr int kMinimumWidth = 460;
 
 }  // namespace
 
@@ -43,6 +45,7 @@ PupilForm::PupilForm(const QString& name, QWidget* parent)
     connect(name_, &QLineEdit::textChanged, this, allowOk);
     allowOk();
 
+    setMinimumWidth(kMinimumWidth);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addLayout(fields);
