@@ -32,6 +32,8 @@ constexpr std::string_view kHelp =
     "  --from-menu  так программу запускает меню рабочего стола: без ПАПКИ\n"
     "               и ФАЙЛА открыть последнюю открытую викторину, а если её\n"
     "               нет, пример, который ставится вместе с программой\n"
+    "  --class-results ПАПКА\n"
+    "               показать итоги класса: попытки учеников в папке итогов\n"
     "  --help       показать эту справку и выйти\n"
     "  --version    показать версию и выйти\n"
     "  --           всё, что дальше, — имя папки или файла\n"
@@ -148,6 +150,10 @@ StartupCommand parseStartupCommand(const std::vector<std::string>& arguments)
             command.fromMenu = true;
         } else if (argument == "--edit") {
             command.edit = true;
+        } else if (argument == "--class-results") {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty())
+                return misuse("у параметра «--class-results» нет папки");
+            command.classResults = arguments[++i];
         } else {
             const std::string_view name = std::string_view(argument).substr(argument.starts_with("--") ? 2 : 1);
             if (isOneOf(name, kToolkitFlags) || hasPrefixIn(name, kToolkitOptionsWithEquals)) {

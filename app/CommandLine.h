@@ -36,6 +36,9 @@ struct StartupCommand {
     // Run: open the quiz in the quiz editor instead of the main window
     // (--edit); quizToEdit() says which quiz.
     bool edit = false;
+    // Run: show the teacher's view «Итоги класса» of this results folder
+    // (--class-results FOLDER) instead of the main window.
+    std::optional<std::string> classResults;
     // Run: the toolkit's own options (-platform NAME, -style=NAME, …) with
     // their values, in their order, for the application object.
     std::vector<std::string> toolkitArguments;
@@ -65,9 +68,10 @@ struct StartupCommand {
 
 // Reads the arguments after the program's name. It needs no display, so
 // --help and --version work without one. Arguments are the toolkit's own
-// options, --help (-h), --version, --from-menu, --edit, "--" (everything
-// after it is a path), and at most one FOLDER or TASKFILE, in any order;
-// the program's own options may be repeated. Anything else is a misuse.
+// options, --help (-h), --version, --from-menu, --edit, --class-results
+// FOLDER, "--" (everything after it is a path), and at most one FOLDER or
+// TASKFILE, in any order; the program's own options may be repeated.
+// Anything else is a misuse.
 StartupCommand parseStartupCommand(const std::vector<std::string>& arguments);
 
 }  // namespace trainer

@@ -8,6 +8,7 @@
 #include "screens/QtTranslation.h"
 #include "screens/QuizMemory.h"
 #include "screens/TrainerProgram.h"
+#include "screens/classroom/ClassResultsWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -47,7 +48,8 @@ int convert(const trainer::ExchangeCommand& command, char* programName)
 // folder's (from the desktop menu: the quiz opened last, else the sample
 // quiz), shows the main window and runs until it is closed; with --edit,
 // opens the quiz in the quiz editor instead (from the menu: a new quiz)
-// and runs until the last window is closed. --help, --version and
+// and runs until the last window is closed; with --class-results FOLDER,
+// shows the teacher's view of that results folder alone. --help, --version and
 // a wrong command line are answered before the toolkit looks for a display.
 int main(int argc, char* argv[])
 {
@@ -77,6 +79,12 @@ int main(int argc, char* argv[])
     QApplication application(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(trainer::applicationTitle(QCoreApplication::applicationFilePath()));
     trainer::installQtTranslation(application);
+
+    if (command.classResults) {
+        trainer::ClassResultsWindow view(QString::fromStdString(*command.classResults));
+        view.show();
+        return QApplication::exec();
+    }
 
     trainer::MessageBoxReporter reporter(QApplication::applicationName());
     auto random = std::make_unique<trainer::ClockSeededRandom>();

@@ -121,7 +121,7 @@ RegularFile PictureLoader::open(std::string_view name) const
     return file;
 }
 
-QImage PictureLoader::load(std::string_view name, QSize shown) const
+QByteArray PictureLoader::readBytes(std::string_view name) const
 {
     RegularFile file = open(name);
     QByteArray bytes;
@@ -137,6 +137,23 @@ QImage PictureLoader::load(std::string_view name, QSize shown) const
         if (bytes.size() > kMaxFileBytes)
             throw notValid();
     }
+    return bytes;
+}
+
+bool PictureLoader::keepInMemory(std::string_view name)
+{
+    try {
+        kept_[std::string(name)] = readBytes(name);
+        return true;
+    } catch (const PictureError&) {
+        return false;
+    }
+}
+
+QImage PictureLoader::load(std::string_view name, QSize shown) const
+{
+    const auto kept = kept_.find(std::string(name));
+    QByteArray bytes = kept != kept_.end() ? kept->second : readBytes(name);
     if (isCutBitmap(bytes, bytes.size()))
         throw notValid();
 
@@ -161,6 +178,24 @@ QImage PictureLoader::load(std::string_view name, QSize shown) const
 
 void PictureLoader::check(std::string_view name) const
 {
+    if (const auto kept = kept_.find(std::string(name)); kept != kept_.end()) {
+        // All its bytes are at hand: the same checks, without the file.
+        QByteArray bytes = kept->second;
+        if (isCutBitmap(bytes, bytes.size()))
+            throw notValid();
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        QImageReader reader(&device);
+        prepare(reader);
+        if (!reader.canRead())
+            throw notValid();
+        if (!reader.supportsOption(QImageIOHandler::Size))
+            return;
+        const QSize size = reader.size();
+        if (size.isEmpty() || isOverMemoryLimit(size))
+            throw notValid();
+        return;
+    }
     RegularFile file = open(name);
     QByteArray header(kCheckedHeaderBytes, Qt::Uninitialized);
     const long got = file.read(header.data(), static_cast<std::size_t>(header.size()));

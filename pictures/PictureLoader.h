@@ -3,10 +3,13 @@
 #include "content/QuizFileLocator.h"
 #include "content/RegularFile.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace trainer {
@@ -43,12 +46,23 @@ public:
     // fail to load when its pixels are damaged.
     void check(std::string_view name) const;
 
+    // Reads the picture file `name` now and keeps its bytes, so that load()
+    // and check() take that picture from memory from then on and never
+    // from its folder, which may be a network folder that hangs. False, with nothing
+    // kept, when the file cannot be read; load() then reports it as usual.
+    bool keepInMemory(std::string_view name);
+
 private:
+    // The bytes of the file `name`; throws what load() throws for a file
+    // that cannot be read or is over the size limit.
+    QByteArray readBytes(std::string_view name) const;
+
     // The picture file named, open; throws what load() throws for a file
     // that is missing, unreadable, no regular file or over the size limit.
     RegularFile open(std::string_view name) const;
 
     QuizFileLocator locator_;
+    std::map<std::string, QByteArray> kept_;
 };
 
 }  // namespace trainer

@@ -43,6 +43,10 @@ StartResult AttemptEngine::startAttempt(std::size_t topicIndex)
 
     trez& slot = state_.results[state_.reserveResultSlot()];
     slot.started = clock_();
+    log_ = AttemptLog{};
+    log_.topic = topic.name;
+    log_.modeName = modeName(state_.mode);
+    log_.started = *slot.started;
     slot.quizFolder = state_.quizFolder;
     view_.caption = topic.name;
     state_.loadCurrent(topicIndex);
@@ -58,6 +62,7 @@ StepResult AttemptEngine::prepare()
     view_.setPicture(FeedbackPicture::Start);
     errorCount_ = 0;
     questionNo_ = 0;
+    log_.asked.clear();
     view_.errorDisplay = "0";
     return continueAttempt();
 }
@@ -82,6 +87,7 @@ StepResult AttemptEngine::continueAttempt()
 
     DrawnQuestion drawn = Zadanie(state_.current, random_);
     correctPos_ = drawn.correctPos;
+    log_.asked.push_back({drawn.question, drawn.answers[static_cast<std::size_t>(drawn.correctPos)], {}, false});
     view_.questionText = std::move(drawn.question);
     for (std::size_t j = 0; j < view_.answers.size(); ++j)
         view_.answers[j].text = std::move(drawn.answers[j]);
@@ -97,6 +103,12 @@ StepResult AttemptEngine::answer(int position)
         return StepResult::Continues;
 
     chosen.visible = false;
+    if (!log_.asked.empty()) {
+        AskedQuestion& asked = log_.asked.back();
+        if (asked.chosen.empty())
+            asked.firstRight = position == correctPos_;
+        asked.chosen.push_back(chosen.text);
+    }
     if (position == correctPos_) {
         view_.answersEnabled = false;
         view_.setPicture(FeedbackPicture::Right);
@@ -119,7 +131,21 @@ StepResult AttemptEngine::answer(int position)
 
 void AttemptEngine::abandon()
 {
+    if (!running_)
+        return;
     running_ = false;
+    tellEnded(false);
+}
+
+void AttemptEngine::tellEnded(bool finished)
+{
+    if (!attemptEnded_)
+        return;
+    log_.ended = clock_();
+    log_.questions = static_cast<std::size_t>(questionNo_);
+    log_.errors = static_cast<std::size_t>(errorCount_);
+    log_.finished = finished;
+    attemptEnded_(log_);
 }
 
 StepResult AttemptEngine::finish()
@@ -131,6 +157,7 @@ StepResult AttemptEngine::finish()
     result.modeName = modeName(state_.mode);
     state_.writeResult(std::move(result));
     running_ = false;
+    tellEnded(true);
     return StepResult::Finished;
 }
 

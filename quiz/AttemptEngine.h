@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/SharedState.h"
+#include "quiz/AttemptLog.h"
 #include "quiz/QuizView.h"
 #include "quiz/RandomSource.h"
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace trainer {
 
@@ -34,8 +36,11 @@ struct StartResult {
 // returns; showing pictures is left to the window.
 class AttemptEngine {
 public:
-    // Tells the time at which an attempt starts.
+    // Tells the time at which an attempt starts and ends.
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // Hears of every attempt that ends, finished or abandoned, once, after
+    // the engine's own state has changed.
+    using AttemptEnded = std::function<void(const AttemptLog&)>;
 
     // `clock` is the system clock unless given.
     AttemptEngine(SharedState& state, RandomSource& random, Clock clock = {});
@@ -66,6 +71,10 @@ public:
     // The quiz window was closed before the end: its result slot stays empty.
     void abandon();
 
+    // `listener` hears of every attempt that ends from now on; an empty
+    // one hears nothing.
+    void setAttemptEnded(AttemptEnded listener) { attemptEnded_ = std::move(listener); }
+
     bool running() const { return running_; }
     const QuizView& view() const { return view_; }
 
@@ -77,6 +86,8 @@ public:
 
 private:
     StepResult finish();
+    // Tells the listener of the attempt just ended.
+    void tellEnded(bool finished);
 
     SharedState& state_;
     RandomSource& random_;
@@ -89,6 +100,8 @@ private:
     int wrongTries_ = 0;
     int correctPos_ = 0;
     int totalErrors_ = 0;
+    AttemptEnded attemptEnded_;
+    AttemptLog log_;  // of the running attempt
 };
 
 }  // namespace trainer

@@ -23,7 +23,11 @@ constexpr int kTablePoints = 10;
 
 void printResults(const SharedState& state, std::chrono::year_month_day day, QPrinter& printer)
 {
-    const TextTable table = resultTable(state);
+    printTable(resultsTitle(state.quizFolder, day), resultTable(state), printer);
+}
+
+void printTable(const std::string& titleText, const TextTable& table, QPrinter& printer)
+{
     QTextDocument document;
     QFont font = document.defaultFont();
     font.setPointSize(kTablePoints);
@@ -33,7 +37,7 @@ void printResults(const SharedState& state, std::chrono::year_month_day day, QPr
     QTextCharFormat title;
     title.setFontPointSize(kTitlePoints);
     title.setFontWeight(QFont::Bold);
-    cursor.insertText(QString::fromStdString(resultsTitle(state.quizFolder, day)), title);
+    cursor.insertText(QString::fromStdString(titleText), title);
     cursor.insertBlock();
 
     QTextTableFormat format;

@@ -20,6 +20,9 @@ TrainerProgram::TrainerProgram(Wiring, ErrorReporter& reporter, std::unique_ptr<
                      [this](const QString& path) { open(quizAt(path.toStdString())); });
     QObject::connect(&Form1, &TForm1::newQuizAsked, &Form1, [this] { edit(std::nullopt); });
     QObject::connect(&Form1, &TForm1::editQuizAsked, &Form1, [this] { edit(current_); });
+    classroom_ = std::make_unique<ClassroomSession>(Form1);
+    Form1.setAttemptGate([this] { return classroom_->admitAttempt(Form1); });
+    engine.setAttemptEnded([this](const AttemptLog& attempt) { classroom_->attemptEnded(attempt, state.quizFolder); });
 }
 
 TrainerProgram::TrainerProgram(ErrorReporter& reporter, std::unique_ptr<RandomSource> randomSource,
@@ -121,6 +124,7 @@ bool TrainerProgram::open(const QuizLocation& quiz)
     state.quizFolder = quizFolderName(quiz);
     current_ = quiz;
     pictures = PictureLoader(quiz.pictureRoot);
+    classroom_->quizOpened(quiz, state.topics, pictures);
     Form1.showTopics();
     if (memory_ && !quiz.shownName.empty())
         memory_->remember(quiz);

@@ -13,6 +13,7 @@
 #include "screens/Unit1.h"
 #include "screens/Unit2.h"
 #include "screens/Unit3.h"
+#include "screens/classroom/ClassroomSession.h"
 
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ public:
     QuizEditor* editor() const { return editor_.get(); }
     // The quiz shown in the main window, once one has been read.
     const std::optional<QuizLocation>& currentQuiz() const { return current_; }
+    // The computer room's side: asking who takes the quiz and sending the
+    // attempts, while the quiz open has a results folder.
+    ClassroomSession& classroom() { return *classroom_; }
 
     SharedState state;
     const std::unique_ptr<RandomSource> random;
@@ -98,6 +102,8 @@ private:
     ErrorReporter& reporter_;
     const QuizMemory* memory_;
     Navigation navigation_;
+    // Made after the main window, which it adds to, and gone before it.
+    std::unique_ptr<ClassroomSession> classroom_;
     // Declared last, so that they go before what they are wired to.
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

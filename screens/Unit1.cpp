@@ -316,6 +316,8 @@ bool TForm1::focusNextPrevChild(bool next)
 
 void TForm1::Click(std::size_t tag)
 {
+    if (attemptGate_ && !engine_.running() && !attemptGate_())
+        return;
     runReported(reporter_, [&] {
         const StartResult start = engine_.startAttempt(tag);
         if (!start.started) {

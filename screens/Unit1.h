@@ -61,6 +61,11 @@ public:
     // Replaces the dialog that asks for a quiz.
     void setQuizQuestion(QuizQuestion question);
 
+    // Asked when a topic button is pressed, before the attempt starts:
+    // false leaves the topic unstarted. None: every attempt may start.
+    using AttemptGate = std::function<bool()>;
+    void setAttemptGate(AttemptGate gate) { attemptGate_ = std::move(gate); }
+
     // The topic pictures and buttons, one slot of each per topic, in topic
     // order. A topic's row is made when it comes into the visible part of
     // the panel or Tab reaches it; until then both slots are null.
@@ -139,6 +144,7 @@ private:
     ErrorReporter& reporter_;
     const PictureLoader& pictures_;
     QuizQuestion askQuiz_;
+    AttemptGate attemptGate_;
     std::vector<QLabel*> topicImages_;
     std::vector<QPushButton*> topicButtons_;
     // Per topic: its picture has not been reported, so its row loads it; a

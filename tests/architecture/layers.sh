@@ -30,9 +30,11 @@ floors=(
   "quiz                 no   content"
   "pictures             yes  content quiz"
   "exchange             yes  content quiz"
+  "classroom            no   content quiz"
+  "delivery             yes  content quiz classroom"
   "checker              yes  content quiz pictures"
-  "screens              yes  content quiz pictures checker exchange"
-  "app                  yes  content quiz pictures checker screens exchange"
+  "screens              yes  content quiz pictures checker exchange classroom delivery"
+  "app                  yes  content quiz pictures checker screens exchange classroom delivery"
   "app/CommandLine.h    no   content"
   "app/CommandLine.cpp  no   content app/CommandLine.h"
 )
