@@ -3,30 +3,46 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace trainer {
 namespace {
 
+// The frame the window manager put round `window`, if it has one yet, as
+// its native window tells it now. (The widget keeps the frame it was told of
+// at its last move or resize, which may be the frame's first size, one
+// pixel square, while the window manager was still making it.)
+std::optional<QMargins> frameOf(const QWidget& window)
+{
+    const QWindow* native = window.windowHandle();
+    if (!native || !window.testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const QMargins margins = native->frameMargins();
+    if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return std::nullopt;
+    return margins;
+}
+
 // The frame a window manager put around the windows it framed, for a window
 // not framed yet; before any, room for a title bar and a border.
 QMargins knownFrame()
 {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
-        const QRect outer = window->frameGeometry();
-        const QRect inner = window->geometry();
-        if (outer != inner)
-            return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom()};
+        if (const std::optional<QMargins> margins = frameOf(*window))
+            return *margins;
     }
     return {4, 30, 4, 8};
 }
@@ -45,34 +61,46 @@ public:
           fixed_(window.minimumSize() == window.maximumSize())
     {
         window.installEventFilter(this);
+        framedCheck_.setSingleShot(true);
+        framedCheck_.setInterval(100);
+        connect(&framedCheck_, &QTimer::timeout, this, [this] {
+            if (checkWhenFramed_ && frameOf(window_)) {
+                checkWhenFramed_ = false;
+                fit();
+            }
+        });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_) {
             switch (event->type()) {
-            // Not on a move: while the window manager puts its frame round
-            // the window, the toolkit may tell of places the window never
-            // was.
+            // Not at once on a move: while the window manager puts its
+            // frame round the window, the toolkit may tell of places the
+            // window never was.
             case QEvent::Show:
-                checkWhenPainted_ = true;
+                checkWhenFramed_ = true;
                 fit();
                 break;
             case QEvent::ScreenChangeInternal:
                 fit();
                 break;
             case QEvent::Paint:
-                // Once shown, the window manager has framed it: the place
-                // was chosen for the frame of another window, which may
-                // have had a frame of another size.
-                if (checkWhenPainted_ && window_.frameGeometry() != window_.geometry()) {
-                    checkWhenPainted_ = false;
-                    QMetaObject::invokeMethod(this, &ScreenFit::fit, Qt::QueuedConnection);
-                }
+            case QEvent::Move:
+                // Once shown, the window manager frames it: the place was
+                // chosen for the frame of another window, which may have
+                // had a frame of another size. The window is fitted again
+                // once its frame is known and the window manager has
+                // stopped moving it (a move while it frames the window
+                // may tell of a place the window never was).
+                if (checkWhenFramed_)
+                    framedCheck_.start();
                 break;
             case QEvent::Resize:
                 if (fill_)
                     fill_->setGeometry(window_.rect());
+                if (checkWhenFramed_)
+                    framedCheck_.start();
                 break;
             default:
                 break;
@@ -85,12 +113,7 @@ private:
     // The window's frame, or while it has none yet the frame of another.
     QMargins frame() const
     {
-        const QRect outer = window_.frameGeometry();
-        const QRect inner = window_.geometry();
-        if (outer == inner)
-            return knownFrame();
-        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                outer.bottom() - inner.bottom()};
+        return frameOf(window_).value_or(knownFrame());
     }
 
     void fit()
@@ -105,15 +128,20 @@ private:
             const QSize room = area.size().shrunkBy(margins);
             fitSize(room);
             const QSize outer = window_.size().grownBy(margins);
-            const QPoint at = window_.frameGeometry().topLeft();
+            const QPoint offset(margins.left(), margins.top());
+            const bool made = window_.testAttribute(Qt::WA_WState_Created);
+            // Where the frame is; a window not framed yet gets its frame
+            // where it was asked to be.
+            const QPoint at = made && frameOf(window_) ? window_.geometry().topLeft() - offset : window_.pos();
             const QPoint inside(clampedStart(at.x(), outer.width(), area.left(), area.right() + 1),
                                 clampedStart(at.y(), outer.height(), area.top(), area.bottom() + 1));
             if (inside != at) {
-                // A window made but not framed yet is placed by its client
-                // area, which goes inside the frame to come.
-                const bool framed = window_.frameGeometry() != window_.geometry();
-                const bool byClientArea = window_.testAttribute(Qt::WA_WState_Created) && !framed;
-                window_.move(byClientArea ? inside + QPoint(margins.left(), margins.top()) : inside);
+                // A window made is placed by its client area, inside the
+                // frame it has or is to get. move() takes the place of the
+                // frame the widget was last told of, which may not be the
+                // frame the window has.
+                const QPoint toldFrame = window_.geometry().topLeft() - window_.pos();
+                window_.move(made ? inside + offset - toldFrame : inside);
             }
         }
         fitting_ = false;
@@ -191,7 +219,8 @@ private:
     const QSize designed_;
     const bool fixed_;
     bool fitting_ = false;
-    bool checkWhenPainted_ = false;
+    bool checkWhenFramed_ = false;
+    QTimer framedCheck_;
     bool scrolling_ = false;
     // The scroll area that fills a window other than a main window.
     QPointer<QScrollArea> fill_;

@@ -9,6 +9,7 @@
 #include "TrainerWindows.h"
 
 #include <QApplication>
+#include <QtMath>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,7 +19,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QWindow>
 
+#include <cmath>
 #include <memory>
 
 using namespace trainer;
@@ -44,17 +47,25 @@ QList<int> xNumbers(const QString& tool, const QStringList& arguments, const QSt
     return numbers;
 }
 
+// The widths of the frame the window manager put round `window`, in the
+// screen's pixels (_NET_FRAME_EXTENTS: left, right, top, bottom).
+QList<int> frameExtents(const QWidget& window)
+{
+    return xNumbers(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_FRAME_EXTENTS")},
+                    QStringLiteral("="));
+}
+
 // The frame the window manager put round `window`, in the screen's pixels,
 // as X tells it: the client area's place on the root window grown by the
-// frame's extents (_NET_FRAME_EXTENTS: left, right, top, bottom).
+// frame's extents.
 QRect managedFrame(const QWidget& window)
 {
     const QString id = QString::number(window.winId());
     const QList<int> at = xNumbers(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, QStringLiteral("Absolute upper-left"));
     const QList<int> size = xNumbers(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, QStringLiteral("Width:")) +
                             xNumbers(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, QStringLiteral("Height:"));
-    const QList<int> extents = xNumbers(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")},
-                                        QStringLiteral("="));
+    const QList<int> extents = frameExtents(window);
     if (at.size() != 2 || size.size() != 2 || extents.size() != 4)
         return {};
     return QRect(at[0], at[1], size[0], size[1]).adjusted(-extents[0], -extents[2], extents[1], extents[3]);
@@ -69,40 +80,67 @@ QRect workArea()
     return area.size() >= 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
 }
 
-// Waits until the window manager has framed `window`, then tells whether
-// the frame lies inside the available area, as the toolkit sees it and as
-// the window manager measures it.
+// How far, in pixels of either kind, a window's edge may stray past the
+// area's through rounding: the toolkit's coordinates are the screen's pixels
+// divided by the scale, rounded, so at a fractional scale an edge put on the
+// area's edge may land one pixel off it; at a whole scale, none.
+int roundingSlack(const QWidget& window)
+{
+    const qreal scale = window.devicePixelRatio();
+    return qFuzzyCompare(scale, std::round(scale)) ? 0 : 1;
+}
+
+// Waits until the window manager has framed `window` and put it where it
+// stays, then tells whether the frame lies inside the available area, as
+// the toolkit sees it and as the window manager measures it.
 bool framedInsideScreen(QWidget& window)
 {
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
-    const QDeadlineTimer deadline(5000);
-    while (window.frameGeometry() == window.geometry() && !deadline.hasExpired())
-        QTest::qWait(20);
-    // Moves the window asked for are done.
-    QTest::qWait(300);
+    // The window manager frames a window in steps (a frame of one pixel
+    // first, the window moved into it, then moved where the program asks):
+    // the place counts once it is framed and neither the toolkit's nor the
+    // window manager's idea of it has changed for a while.
+    const QDeadlineTimer deadline(10000);
+    QRect frame;
+    QRect qtFrame;
+    int unchanged = 0;
+    while (unchanged < 6 && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        const QRect nowFrame = managedFrame(window);
+        const QRect nowQtFrame = window.frameGeometry();
+        unchanged = !nowFrame.isEmpty() && nowFrame == frame && nowQtFrame == qtFrame ? unchanged + 1 : 0;
+        frame = nowFrame;
+        qtFrame = nowQtFrame;
+    }
+    const int slack = roundingSlack(window);
     const QRect area = window.screen()->availableGeometry();
-    if (!area.contains(window.frameGeometry())) {
+    if (!area.adjusted(-slack, -slack, slack, slack).contains(window.frameGeometry())) {
         qWarning() << window.objectName() << window.frameGeometry() << "outside" << area;
         return false;
     }
-    const QRect frame = managedFrame(window);
     const QRect pixels = workArea();
     qInfo() << window.objectName() << "framed by the window manager at" << frame << "in" << pixels;
-    if (frame.isEmpty() || pixels.isEmpty() || !pixels.contains(frame)) {
-        qWarning() << window.objectName() << "framed by the window manager at" << frame << "in" << pixels;
+    if (frame.isEmpty() || pixels.isEmpty() || !pixels.adjusted(-slack, -slack, slack, slack).contains(frame)) {
+        qWarning() << window.objectName() << "framed by the window manager at" << frame << "in" << pixels
+                   << "; to the toolkit at" << window.frameGeometry() << "around" << window.geometry()
+                   << window.windowHandle()->frameMargins();
         return false;
     }
     return true;
 }
 
-// Whether a frame of `window`'s frame margins around `client` fits the
-// available area.
+// Whether the frame the window manager put round `window`, around a client
+// area of size `client`, fits the available area. The window manager's
+// measure, not the toolkit's: while it frames a window the toolkit may be
+// told of a frame it never had, and keep it.
 bool fits(const QWidget& window, QSize client)
 {
-    const QRect outer = window.frameGeometry();
-    const QRect inner = window.geometry();
-    const QSize frame = outer.size() - inner.size();
+    const QList<int> extents = frameExtents(window);
+    if (extents.size() != 4)
+        return false;
+    const qreal scale = window.devicePixelRatio();
+    const QSize frame(qCeil((extents[0] + extents[1]) / scale), qCeil((extents[2] + extents[3]) / scale));
     const QSize area = window.screen()->availableGeometry().size();
     return client.width() + frame.width() <= area.width() && client.height() + frame.height() <= area.height();
 }
@@ -168,9 +206,13 @@ void SmallScreensTest::everyWindowLiesInsideTheScreenAndShowsAllItHolds()
     if (area.contains(designed)) {
         QCOMPARE(frame.topLeft(), designed.topLeft());
     } else {
-        // Moved no further than it takes: to the area's right or bottom edge.
-        QVERIFY2(frame.left() == TForm3::kLeft || frame.right() == area.right(), qPrintable(QString::number(frame.left())));
-        QVERIFY2(frame.top() == TForm3::kTop || frame.bottom() == area.bottom(), qPrintable(QString::number(frame.bottom())));
+        // Moved no further than it takes: to the area's right or bottom
+        // edge (inside it, as checked above, but for the rounding).
+        const int slack = roundingSlack(results);
+        QVERIFY2(frame.left() == TForm3::kLeft || frame.right() >= area.right() - slack,
+                 qPrintable(QStringLiteral("%1 in %2").arg(frame.right()).arg(area.right())));
+        QVERIFY2(frame.top() == TForm3::kTop || frame.bottom() >= area.bottom() - slack,
+                 qPrintable(QStringLiteral("%1 in %2").arg(frame.bottom()).arg(area.bottom())));
     }
     QCOMPARE(windows.reporter.messages, QStringList());
 }
