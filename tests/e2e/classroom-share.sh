@@ -212,7 +212,8 @@ grep -qx "attempts $whole" <<<"$counted" || fail "after the kill: $whole attempt
 step "the program on the share, its pupil's form, then the server stopped"
 program_home="$work/homes/program"
 mkdir -p "$program_home"
-HOME="$program_home" XDG_DATA_HOME="$program_home/data" LANG=C.UTF-8 \
+# The program goes to the X display, whatever platform the tests around it use.
+env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME HOME="$program_home" XDG_DATA_HOME="$program_home/data" LANG=C.UTF-8 \
   "$program" "$mount/quiz" >"$work/program.log" 2>&1 &
 program_pid=$!
 main_window="$(wait_for_window Form1)"
