@@ -70,8 +70,8 @@ void HostileImportTest::eachIsRefusedOrReadInBoundedTimeAndMemory_data()
     QTest::addColumn<qint64>("peakRiseBound");
 
     QByteArray binary;
-    for (int i = 0; i < 300000; ++i)
-        binary += char((i * 7919) % 256);
+    for (unsigned i = 0; i < 300000; ++i)
+        binary += char((i * 7919u) % 256u);
     QTest::newRow("binary file") << Intake::Import << binary << -1 << QStringLiteral("это не текст")
                                  << 32 * kMegabyte;
     QTest::newRow("NUL bytes in a CSV") << Intake::Import << QByteArray("Вопрос,Ответ\nВопрос 2,От") + '\0' + QByteArray("вет\n")
