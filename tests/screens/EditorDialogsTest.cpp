@@ -2,6 +2,7 @@
 // made, each kind opens where the last of its kind closed, a picture is
 // previewed, and a new quiz is saved with no question of its format.
 
+#include "NamedChild.h"
 #include "QuizFolder.h"
 #include "TemporaryHome.h"
 #include "TrainerWindows.h"
@@ -25,15 +26,6 @@ using namespace trainer;
 using namespace trainer::testing;
 
 namespace {
-
-template <typename T = QWidget>
-T* child(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 QByteArray fileBytes(const QString& path)
 {

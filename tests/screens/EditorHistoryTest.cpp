@@ -1,6 +1,7 @@
 // The quiz editor's history through its widgets: every step named in
 // «Правка», and the topic's name field undone by the quiz's history.
 
+#include "NamedChild.h"
 #include "QuizFolder.h"
 #include "TrainerWindows.h"
 #include "screens/HistoryActions.h"
@@ -21,15 +22,6 @@ using namespace trainer;
 using namespace trainer::testing;
 
 namespace {
-
-template <typename T = QWidget>
-T* child(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 // The editor window of a program started in it, shown and active.
 QWidget& shownEditor(TrainerWindows& windows)

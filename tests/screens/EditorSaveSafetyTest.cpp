@@ -4,6 +4,7 @@
 // picture of a topic's picture name, a disk too full for a new quiz, and a
 // save with nothing to save.
 
+#include "NamedChild.h"
 #include "QuizFolder.h"
 #include "RecordingErrorReporter.h"
 #include "TrainerWindows.h"
@@ -32,15 +33,6 @@ using namespace trainer;
 using namespace trainer::testing;
 
 namespace {
-
-template <typename T = QWidget>
-T* child(const QObject& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 QByteArray fileBytes(const QString& path)
 {

@@ -2,6 +2,7 @@
 // played; refusals as a text is typed; undo and redo; the question on
 // closing with unsaved changes; a save that fails.
 
+#include "NamedChild.h"
 #include "QuizFolder.h"
 #include "TrainerWindows.h"
 #include "content/TextCodec.h"
@@ -32,15 +33,6 @@ using namespace trainer;
 using namespace trainer::testing;
 
 namespace {
-
-template <typename T = QWidget>
-T* child(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 QByteArray fileBytes(const QString& path)
 {
